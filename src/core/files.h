@@ -1,0 +1,23 @@
+// Whole-file helpers. Every file the game keeps is a fixed-size array of
+// little-endian 32-bit words, read and written whole. Writes replace the old
+// file atomically (temporary file, flush, rename, sync), so a power cut during
+// a save leaves either the old file or the new one.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace vek {
+
+// Read up to length bytes of path into buffer; a shorter file fills only the
+// start. 0, or -1 when the file cannot be opened (buffer unchanged).
+int ReadFileBytes(const char* path, void* buffer, int length);
+// Write length bytes of buffer as the whole of path. 0, or -1 on any failure
+// (the old file, if any, is left untouched).
+int WriteFileBytes(const char* path, const void* buffer, int length);
+
+// The same for arrays of 32-bit words stored little-endian on disk.
+int ReadFileWords(const char* path, int32_t* words, int count);
+int WriteFileWords(const char* path, const int32_t* words, int count);
+
+}  // namespace vek

@@ -1,0 +1,23 @@
+// The 128 image slots, blitting onto the screen, and digit drawing.
+#pragma once
+
+namespace vek {
+
+constexpr int IMAGE_SLOTS = 128;
+
+int LoadImage(const char* path, int slot, int colorKey);
+void FreeImage(int slot);
+void FreeAllImages();
+void DrawImage(int slot, int x, int y);
+void DrawImagePart(int slot, int x, int y, int srcX, int srcY, int w, int h);
+void ClearScreen();
+// Whether a slot holds an image (for tests and tools).
+int ImageLoaded(int slot);
+
+void DrawDigitsPadded(int value, int count, int x, int y, int slot, int srcX, int srcY,
+                      int glyphW, int glyphH);
+void DrawDigits(int value, int count, int x, int y, int slot, int srcX, int srcY, int glyphW,
+                int glyphH);
+int DigitPair(int value, int divisor);
+
+}  // namespace vek

@@ -1,0 +1,62 @@
+// Shared test helpers: a temporary game folder, a headless SDL screen, the
+// virtual clock and a scripted button source, and running vek-headless.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/frame.h"
+#include "core/headless.h"
+
+namespace vek::test {
+
+// Makes a fresh temporary folder, enters it, and leaves and removes it after.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+  std::string oldDir_;
+};
+
+// A test in its own game folder with SDL's dummy video at 640x480x32 as the
+// screen, the virtual clock and a scripted button source installed.
+class GameFixture : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  // Replaces the script of held buttons (runner input format).
+  void SetScript(const std::string& script);
+  uint32_t PixelAt(int x, int y);  // 0xRRGGBB of the screen
+
+  TempDir dir;
+  VirtualClock clock;
+  ScriptButtons* buttons = nullptr;
+};
+
+// Files.
+void WriteText(const std::string& path, const std::string& text);
+std::string ReadText(const std::string& path);
+std::vector<unsigned char> ReadBytes(const std::string& path);
+void MakeDirs(const std::string& path);
+long FileSize(const std::string& path);
+// A BMP of w x h pixels filled by fill(x, y) -> 0xRRGGBB (24-bit).
+void WriteBmp(const std::string& path, int w, int h, uint32_t (*fill)(int, int));
+// A short silent WAV (a valid sound for the mixer).
+void WriteWav(const std::string& path);
+
+// Runs vek-headless with the arguments; returns its exit status and output.
+struct RunResult {
+  int status;
+  std::string out;
+  std::string err;
+};
+RunResult RunHeadlessProgram(const std::vector<std::string>& args);
+
+}  // namespace vek::test
