@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
 #include "core/config.h"
+#include "core/files.h"
 #include "test_support.h"
 
 namespace vek {
 namespace {
 
-TEST(Settings, DefaultsWithoutConfigFile) {
+class SettingsTest : public ::testing::Test {
+ protected:
   test::TempDir dir;
+};
+
+TEST_F(SettingsTest, DefaultsWithoutConfigFile) {
   ConfigBlock[500] = 7;
   LoadSettings();
   EXPECT_EQ(ConfigBlock[cfg::masterVolume], 128);
@@ -17,12 +22,119 @@ TEST(Settings, DefaultsWithoutConfigFile) {
   }
   EXPECT_EQ(ConfigBlock[cfg::resumeStage], -1);
   EXPECT_EQ(ConfigBlock[cfg::highestStage], 50);
+  EXPECT_EQ(ConfigBlock[cfg::menuStage], 1);
+  EXPECT_EQ(ConfigBlock[137], 1595959);
   EXPECT_EQ(ConfigBlock[200], 0);
   EXPECT_EQ(ConfigBlock[201], 1105959);
   EXPECT_EQ(ConfigBlock[300], 1105959);
   EXPECT_EQ(ConfigBlock[301], 99);
   EXPECT_EQ(ConfigBlock[400], 99);
+  EXPECT_EQ(ConfigBlock[401], 0);
   EXPECT_EQ(ConfigBlock[500], 0);
+  EXPECT_EQ(test::FileSize("save/config"), -1) << "defaults are not written at start-up";
+}
+
+TEST_F(SettingsTest, StoredBlockIsUsedAsIsExceptHighestStage) {
+  test::MakeDirs("save");
+  ClearConfig();
+  ConfigBlock[cfg::highestStage] = 7;
+  ConfigBlock[cfg::masterVolume] = 33;
+  ConfigBlock[1023] = -5;
+  ASSERT_EQ(WriteConfig("save/config"), 0);
+  ASSERT_EQ(test::FileSize("save/config"), 4096);
+  const auto bytes = test::ReadBytes("save/config");
+  EXPECT_EQ(bytes[60 * 4], 33);  // little-endian words
+  EXPECT_EQ(bytes[1023 * 4 + 3], 0xFF);
+  ClearConfig();
+  LoadSettings();
+  EXPECT_EQ(ConfigBlock[cfg::highestStage], 50);
+  EXPECT_EQ(ConfigBlock[cfg::masterVolume], 33);
+  EXPECT_EQ(ConfigBlock[1023], -5);
+  EXPECT_EQ(ConfigBlock[0], 0) << "no defaults over a stored block";
+}
+
+TEST_F(SettingsTest, ShortConfigFillsOnlyItsStart) {
+  test::MakeDirs("save");
+  test::WriteText("save/config", std::string("\x01\x00\x00\x00\x02\x00\x00\x00\x03\x04", 10));
+  for (int32_t& w : ConfigBlock) {
+    w = 0;
+  }
+  LoadSettings();
+  EXPECT_EQ(ConfigBlock[0], 1);
+  EXPECT_EQ(ConfigBlock[1], 2);
+  EXPECT_EQ(ConfigBlock[2], 0x0403);
+  EXPECT_EQ(ConfigBlock[3], 0);
+  EXPECT_EQ(ConfigBlock[cfg::masterVolume], 0);
+  EXPECT_EQ(ConfigBlock[cfg::highestStage], 50);
+}
+
+TEST_F(SettingsTest, DebugSwitches) {
+  struct Case {
+    const char* text;
+    int value;
+  } cases[] = {
+      {"DebugDisp=12abc\n", 12},
+      {"DebugDisp=-1\n", 0},
+      {"DebugDisp = 1\n", 0},
+      {"x=1 DebugDisp\n", 1},
+      {"XDebugDispY=4\n", 4},
+      {"DebugDisp\nDebugDisp=1\n", 0},  // the first line naming the key decides
+      {"Other=3\nDebugDisp=7\r\n", 7},
+      {"DebugDisp=99999999999999999999\n", 2147483647},  // saturates
+      {"", 0},
+      {"DebugDisp=", 0},
+  };
+  for (const Case& c : cases) {
+    test::WriteText("debug.txt", c.text);
+    EXPECT_EQ(ReadDebugSwitch("debug.txt", "DebugDisp"), c.value) << c.text;
+  }
+  EXPECT_EQ(ReadDebugSwitch("missing.txt", "DebugDisp"), 0);
+  // A key beyond the first 255 bytes of a long line arrives as its own piece.
+  test::WriteText("debug.txt", std::string(300, 'a') + "DebugStageProduction=5\n");
+  EXPECT_EQ(ReadDebugSwitch("debug.txt", "DebugStageProduction"), 5);
+
+  test::WriteText("debug.txt", "DebugDisp=3\nDebugStageProduction=1\n");
+  LoadSettings();
+  EXPECT_EQ(DebugDisp, 3);
+  EXPECT_EQ(DebugStageProduction, 1);
+}
+
+TEST_F(SettingsTest, FailedWriteKeepsTheOldFile) {
+  test::MakeDirs("save");
+  const std::string old(4096, 'o');
+  test::WriteText("save/config", old);
+  // The replacement cannot be created: its temporary name is taken by a folder.
+  test::MakeDirs("save/config.tmp");
+  ClearConfig();
+  EXPECT_EQ(WriteConfig("save/config"), -1);
+  EXPECT_EQ(test::ReadText("save/config"), old);
+  // A missing folder fails the same way.
+  EXPECT_EQ(WriteConfig("nosuchdir/config"), -1);
+  EXPECT_EQ(test::FileSize("nosuchdir/config"), -1);
+  // Once the way is clear the file is replaced whole and no temporary is left.
+  std::remove("save/config.tmp");
+  ConfigBlock[5] = 9;
+  EXPECT_EQ(WriteConfig("save/config"), 0);
+  EXPECT_EQ(test::FileSize("save/config"), 4096);
+  EXPECT_EQ(test::FileSize("save/config.tmp"), -1);
+  ClearConfig();
+  EXPECT_EQ(ReadConfig("save/config"), 0);
+  EXPECT_EQ(ConfigBlock[5], 9);
+}
+
+TEST_F(SettingsTest, BoundedWordAccess) {
+  ClearConfig();
+  SetConfigWord(1024, 5);
+  SetConfigWord(-1, 5);
+  SetConfigWord(1023, 6);
+  EXPECT_EQ(ConfigWord(1024), 0);
+  EXPECT_EQ(ConfigWord(-1), 0);
+  EXPECT_EQ(ConfigWord(1023), 6);
+  EXPECT_EQ(RecordWord(cfg::bestTimeBase, 1, 50), 300);
+  EXPECT_EQ(RecordWord(cfg::bestThrowsBase, 0, 1), 301);
+  EXPECT_EQ(RecordWord(cfg::bestTimeBase, 2, 1), -1);
+  EXPECT_EQ(RecordWord(cfg::bestTimeBase, 0, 51), -1);
+  EXPECT_EQ(RecordWord(cfg::bestTimeBase, 0, -2147483647LL - 1), -1);
 }
 
 }  // namespace

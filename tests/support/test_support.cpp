@@ -167,12 +167,12 @@ void WriteWav(const std::string& path) {
 }
 
 RunResult RunHeadlessProgram(const std::vector<std::string>& args) {
+  // The build's runner, unless the environment names another one.
   const char* bin = std::getenv("VEK_HEADLESS_BIN");
-  RunResult result{-1, "", ""};
   if (bin == nullptr) {
-    ADD_FAILURE() << "VEK_HEADLESS_BIN is not set";
-    return result;
+    bin = VEK_HEADLESS_BIN;
   }
+  RunResult result{-1, "", ""};
   std::string cmd = "'" + std::string(bin) + "'";
   for (const std::string& a : args) {
     cmd += " '" + a + "'";

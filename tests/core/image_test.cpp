@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include "core/image.h"
+#include "test_support.h"
+
+namespace vek {
+namespace {
+
+constexpr uint32_t RED = 0xFF0000, GREEN = 0x00FF00, BLUE = 0x0000FF, BLACK = 0;
+
+// 8 x 4: left half green, right half red.
+uint32_t HalfGreen(int x, int) { return x < 4 ? GREEN : RED; }
+uint32_t AllBlue(int, int) { return BLUE; }
+
+// Ten 4 x 3 digit glyphs side by side; glyph d is coloured (d * 20 + 10, 40, 200).
+uint32_t DigitStrip(int x, int) { return (static_cast<uint32_t>((x / 4) * 20 + 10) << 16) | 0x28C8; }
+uint32_t DigitColour(int d) { return (static_cast<uint32_t>(d * 20 + 10) << 16) | 0x28C8; }
+
+class ImageTest : public test::GameFixture {
+ protected:
+  void TearDown() override {
+    FreeAllImages();
+    GameFixture::TearDown();
+  }
+  void FillBlue() {
+    test::WriteBmp("blue.bmp", 640, 480, AllBlue);
+    LoadImage("blue.bmp", 0, 0);
+    DrawImage(0, 0, 0);
+  }
+};
+
+TEST_F(ImageTest, ColourKeyMakesPureGreenTransparent) {
+  test::WriteBmp("half.bmp", 8, 4, HalfGreen);
+  ASSERT_EQ(LoadImage("half.bmp", 5, 1), 0);
+  ASSERT_EQ(LoadImage("half.bmp", 6, 0), 0);
+  FillBlue();
+  DrawImage(5, 10, 10);
+  DrawImage(6, 30, 10);
+  EXPECT_EQ(PixelAt(11, 11), BLUE);  // keyed green: background shows
+  EXPECT_EQ(PixelAt(15, 11), RED);
+  EXPECT_EQ(PixelAt(31, 11), GREEN);  // unkeyed green is opaque
+  EXPECT_EQ(PixelAt(35, 13), RED);
+  EXPECT_EQ(PixelAt(35, 14), BLUE);  // below the 4-pixel image
+}
+
+TEST_F(ImageTest, FailedLoadEmptiesTheSlot) {
+  test::WriteBmp("half.bmp", 8, 4, HalfGreen);
+  ASSERT_EQ(LoadImage("half.bmp", 7, 0), 0);
+  EXPECT_EQ(ImageLoaded(7), 1);
+  EXPECT_EQ(LoadImage("missing.bmp", 7, 0), -1);
+  EXPECT_EQ(ImageLoaded(7), 0);
+  test::WriteText("notabmp.bmp", "hello");
+  EXPECT_EQ(LoadImage("notabmp.bmp", 7, 1), -1);
+  // Empty slots and slots outside the table draw and free nothing.
+  ClearScreen();
+  DrawImage(7, 0, 0);
+  DrawImagePart(7, 0, 0, 0, 0, 8, 4);
+  FreeImage(7);
+  DrawImage(128, 0, 0);
+  FreeImage(-1);
+  EXPECT_EQ(LoadImage("half.bmp", 128, 0), -1);
+  EXPECT_EQ(PixelAt(0, 0), BLACK);
+}
+
+TEST_F(ImageTest, PartsClipToTheImageAndTheScreen) {
+  test::WriteBmp("half.bmp", 8, 4, HalfGreen);
+  ASSERT_EQ(LoadImage("half.bmp", 1, 0), 0);
+  FillBlue();
+  // Source rectangle reaching past the image's right edge: only 2 columns exist.
+  DrawImagePart(1, 100, 100, 6, 0, 10, 4);
+  EXPECT_EQ(PixelAt(100, 100), RED);
+  EXPECT_EQ(PixelAt(101, 103), RED);
+  EXPECT_EQ(PixelAt(102, 100), BLUE);
+  // Partly off-screen destinations are clipped, not rejected.
+  DrawImage(1, -4, -2);
+  EXPECT_EQ(PixelAt(0, 0), RED);
+  DrawImage(1, 636, 478);
+  EXPECT_EQ(PixelAt(636, 478), GREEN);
+  ClearScreen();
+  EXPECT_EQ(PixelAt(639, 479), BLACK);
+}
+
+TEST_F(ImageTest, DigitsDrawTheLastPlacesOfTheMagnitude) {
+  test::WriteBmp("digits.bmp", 40, 3, DigitStrip);
+  ASSERT_EQ(LoadImage("digits.bmp", 9, 1), 0);
+  struct Case {
+    int value, count;
+    bool shifted;  // DrawDigits rather than DrawDigitsPadded
+    std::vector<int> digits;
+    int firstX;
+  } cases[] = {
+      {7, 3, false, {0, 0, 7}, 0},
+      {12345, 3, false, {3, 4, 5}, 0},
+      {0, 2, false, {0, 0}, 0},
+      {-42, 3, false, {0, 4, 2}, 0},
+      {5, 3, true, {0, 0, 5}, 4},
+      {5, 2, true, {0, 5}, 0},
+      {1234, 4, true, {1, 2, 3, 4}, 8},
+      {-2147483647 - 1, 10, false, {2, 1, 4, 7, 4, 8, 3, 6, 4, 8}, 0},
+      {77, 12, false, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 7, 7}, 0},
+  };
+  for (const Case& c : cases) {
+    ClearScreen();
+    if (c.shifted) {
+      DrawDigits(c.value, c.count, 0, 20, 9, 0, 0, 4, 3);
+    } else {
+      DrawDigitsPadded(c.value, c.count, 0, 20, 9, 0, 0, 4, 3);
+    }
+    for (size_t i = 0; i < c.digits.size(); ++i) {
+      EXPECT_EQ(PixelAt(c.firstX + static_cast<int>(i) * 4 + 1, 21), DigitColour(c.digits[i]))
+          << "value " << c.value << " place " << i;
+    }
+    if (c.firstX > 0) {
+      EXPECT_EQ(PixelAt(0, 21), BLACK) << "value " << c.value;
+    }
+  }
+  for (int count : {0, -3}) {
+    ClearScreen();
+    DrawDigitsPadded(123, count, 0, 20, 9, 0, 0, 4, 3);
+    EXPECT_EQ(PixelAt(1, 21), BLACK);
+  }
+}
+
+TEST(DigitPair, CutsTwoDigitGroups) {
+  struct Case {
+    int value, divisor, pair;
+  } cases[] = {
+      {1105959, 10000, 10}, {1105959, 100, 59}, {1105959, 1, 59},
+      {11005959, 10000, 0}, {-1234, 1, -34},    {5, 0, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(DigitPair(c.value, c.divisor), c.pair) << c.value << " / " << c.divisor;
+  }
+}
+
+}  // namespace
+}  // namespace vek
