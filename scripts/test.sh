@@ -13,5 +13,5 @@ ctest --test-dir build --output-on-failure -j "$JOBS"
 
 echo "== sanitizer build (AddressSanitizer + UndefinedBehaviorSanitizer)"
 BUILD_DIR=build-asan BUILD_TYPE=Debug bash scripts/build.sh -DVEK_SANITIZE=ON
-ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j "$JOBS"

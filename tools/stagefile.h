@@ -1,0 +1,74 @@
+// The readable stage format: header lines and the visible 20 x 15 cells of the
+// four map layers as grids of two-character tokens. Compiles to the four
+// 40800-byte map files and back without loss, and lints a stage.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vek::stages {
+
+constexpr int LAYER_WORDS = 10200;
+constexpr int LAYER_BYTES = LAYER_WORDS * 4;
+constexpr int MAP_COLUMNS = 100;
+constexpr int MAP_ROWS = 75;
+constexpr int HEADER_WORD = 7500;  // the 21 header words of layer 1
+constexpr int VIEW_COLUMNS = 20;
+constexpr int VIEW_ROWS = 15;
+constexpr int VIEW_FIRST_ROW = MAP_ROWS - VIEW_ROWS;  // file row of the top visible row
+
+enum Layer : int { LAYER_TILES1 = 0, LAYER_TILES2 = 1, LAYER_ITEMS = 2, LAYER_ENEMIES = 3 };
+constexpr int LAYER_COUNT = 4;
+
+// Header word indices within the 21 header words.
+enum HeaderWord : int {
+  HEADER_TOP_EXIT = 0,
+  HEADER_START_COLUMN = 9,
+  HEADER_START_ROW = 10,
+  HEADER_BACKDROPS = 11,
+};
+
+struct Diagnostic {
+  std::string file;
+  int line;  // 0 when the problem has no line
+  std::string message;
+  std::string Text() const;
+};
+
+struct StageMap {
+  std::array<std::vector<int32_t>, LAYER_COUNT> layers;
+  std::string name;
+  bool hasTarget = false;
+  int32_t targetTime = 0;    // packed: 1000000 + minutes * 10000 + seconds * 100 + frames
+  int32_t targetThrows = 0;
+  // Source lines, for messages: each visible grid row, and the start line.
+  std::array<std::array<int, VIEW_ROWS>, LAYER_COUNT> rowLine{};
+  int startLine = 0;
+
+  StageMap();
+  int32_t Cell(int layer, int column, int fileRow) const;
+  int32_t Header(int word) const { return layers[LAYER_TILES1][HEADER_WORD + word]; }
+};
+
+// Parses stage text; false with diagnostics (file:line: message) on errors.
+bool ParseStage(const std::string& text, const std::string& file, StageMap& map,
+                std::vector<Diagnostic>& errors);
+std::string FormatStage(const StageMap& map);
+
+// Problems that make a stage unfit to ship; empty when it is fine.
+std::vector<Diagnostic> LintStage(const StageMap& map, const std::string& file);
+
+// The map files of stage `stage` of set `set` under a game folder.
+std::string LayerPath(const std::string& gameDir, int set, int stage, int layer);
+bool WriteStageMaps(const StageMap& map, const std::string& gameDir, int set, int stage,
+                    std::string& error);
+// Missing files read as zero layers; false only when none of the four exists.
+bool ReadStageMaps(const std::string& gameDir, int set, int stage, StageMap& map);
+
+// "M:SS:FF" <-> packed time.
+bool ParseTime(const std::string& text, int32_t& packed);
+std::string FormatTime(int32_t packed);
+
+}  // namespace vek::stages
