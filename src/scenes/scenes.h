@@ -4,5 +4,33 @@
 namespace vek {
 
 void LogoSceneLoop();
+void TitleSceneLoop();
+void OptionSceneLoop();
+void StageSelectSceneLoop();
+void EndingSceneLoop();
+void DemoSceneLoop();
+
+// The title's dropping logo: up to 20 records, one placed per entry.
+constexpr int LOGO_DROPS = 20;
+struct LogoDrop {
+  int active;
+  int x;
+  int y;  // height above the landing line; larger is higher
+  int tick;
+  int level;  // vertical speed level; 10 means resting
+  int bouncesLeft;
+};
+extern LogoDrop logoDrops[LOGO_DROPS];
+void SpawnLogoDrop(int x, int y);
+void StepLogoDrop(int index);
+void DrawLogoDrops();
+
+// Makes the stage select's highlighted stage menuStage and fills the cleared
+// WorkBlock for a fresh attempt at it, as the title's start does.
+void BuildSelectWork();
+
+// Loads "image/option/N.bmp" for the gallery's picture number into slot 10;
+// LoadImage's result.
+int LoadGalleryPicture();
 
 }  // namespace vek
