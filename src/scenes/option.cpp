@@ -15,26 +15,6 @@
 
 namespace vek {
 
-enum OptionItemId : int {
-  OPT_MUSIC = 0,
-  OPT_SOUND = 1,
-  OPT_UP_JUMP = 2,
-  OPT_SKIP_INTRO = 3,
-  OPT_PICTURE_SET = 4,
-  OPT_GALLERY = 5,
-  OPT_ENDING = 6,
-  OPT_SAVE_EXIT = 15,
-};
-
-constexpr int OPTION_VALUES = 16;
-
-struct TotalTime {
-  int minutes;
-  int seconds;
-  int frames;
-  int throws;
-};
-
 int optionRunning = 0;
 int optionCursor = 0;
 int optValue[OPTION_VALUES];

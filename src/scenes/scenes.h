@@ -29,6 +29,32 @@ void DrawLogoDrops();
 // WorkBlock for a fresh attempt at it, as the title's start does.
 void BuildSelectWork();
 
+// The option scene's items (optionCursor values), the values Left and Right
+// change, and the record sums shown below the menu.
+enum OptionItemId : int {
+  OPT_MUSIC = 0,
+  OPT_SOUND = 1,
+  OPT_UP_JUMP = 2,
+  OPT_SKIP_INTRO = 3,
+  OPT_PICTURE_SET = 4,
+  OPT_GALLERY = 5,
+  OPT_ENDING = 6,
+  OPT_SAVE_EXIT = 15,
+};
+constexpr int OPTION_VALUES = 16;
+struct TotalTime {
+  int minutes;
+  int seconds;
+  int frames;
+  int throws;
+};
+extern int optionCursor;
+extern int optValue[OPTION_VALUES];
+extern int galleryOpen;
+extern TotalTime totalTime0;
+extern TotalTime totalTime1;
+void OptionInit();
+
 // Loads "image/option/N.bmp" for the gallery's picture number into slot 10;
 // LoadImage's result.
 int LoadGalleryPicture();
