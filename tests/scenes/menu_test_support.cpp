@@ -15,12 +15,16 @@
 namespace vek::test {
 
 std::string PressScript(const std::vector<Press>& presses) {
-  // A script line N is first seen by the update of frame N + 2.
+  // A script line N is first seen by the update of frame N + 2; line 0 holds
+  // from start-up, which a scene's first frame sees through the previous
+  // scene's last ReadInput.
   std::map<int, std::string> lines;
   for (const Press& p : presses) {
-    lines[p.frame - 2] = p.buttons;
-    if (lines.count(p.frame - 2 + p.hold) == 0) {
-      lines[p.frame - 2 + p.hold] = "";
+    const int from = std::max(p.frame - 2, 0);
+    lines[from] = p.buttons;
+    const int until = std::max(p.frame - 2 + p.hold, from + 1);
+    if (lines.count(until) == 0) {
+      lines[until] = "";
     }
   }
   std::string script;
