@@ -8,6 +8,7 @@
 #include "core/image.h"
 #include "core/input.h"
 #include "core/runtime.h"
+#include "scenes/menu_common.h"
 #include "scenes/scenes.h"
 
 namespace vek {
@@ -43,7 +44,7 @@ void DemoInit() {
   LoadImage("image/bak/1_256.bmp", 11, 1);
   LoadImage("image/demo0/mesh.bmp", 20, 1);
   const int32_t stage = ConfigBlock[cfg::menuStage];
-  if (ConfigBlock[cfg::musicFromMenu] == 0 && stage >= 1 && stage <= 50) {
+  if (ConfigBlock[cfg::musicFromMenu] == 0 && stage >= 1 && stage <= LAST_STAGE) {
     PlayMusic(0);
   }
   demoTimer = 0;
@@ -61,7 +62,7 @@ void DemoUpdate() {
     LeaveForStage();
   }
   const int32_t stage = ConfigBlock[cfg::menuStage];
-  if (stage >= 11 && stage <= 50) {
+  if (stage >= 11 && stage <= LAST_STAGE) {
     LeaveForStage();
   }
 }

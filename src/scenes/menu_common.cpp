@@ -32,6 +32,10 @@ void WriteStartFiles() {
 
 int SwitchValue(int32_t value) { return value < 0 ? 0 : (value > 1 ? 1 : value); }
 
+const char* LogoPicture() {
+  return ConfigBlock[cfg::altSet] != 0 ? "image/title/title5_ura.bmp" : "image/title/title5.bmp";
+}
+
 void StepCounter(int& counter, int limit) {
   ++counter;
   if (counter > limit) {

@@ -5,7 +5,13 @@
 
 #include <cstdint>
 
+#include "core/image.h"
+
 namespace vek {
+
+constexpr int LAST_STAGE = 50;  // stages per map set
+constexpr int SE_MESSAGE = 4;   // "sound/se/msg.wav": not possible now
+constexpr int SE_SELECT = 5;    // "sound/se/select.wav": every cursor or value change
 
 // Animation counters of the menu scenes; each scene resets them on entry.
 extern int cursorAnim;  // 0..39, cursor cell = cursorAnim / 10
@@ -34,6 +40,21 @@ void WriteStartFiles();
 
 // A stored on/off word as 0 or 1 (values beyond count as the nearer one).
 int SwitchValue(int32_t value);
+
+// One picture a scene loads: its slot, file and whether green is see-through.
+struct ImageFile {
+  int slot;
+  const char* path;
+  int colorKey;
+};
+template <int N>
+void LoadImages(const ImageFile (&files)[N]) {
+  for (const ImageFile& f : files) {
+    LoadImage(f.path, f.slot, f.colorKey);
+  }
+}
+// The falling logo's picture for the map set altSet chooses.
+const char* LogoPicture();
 
 // counter + 1, back to 0 once it exceeds limit.
 void StepCounter(int& counter, int limit);

@@ -25,8 +25,6 @@ char galleryPath[1024];
 
 namespace {
 
-constexpr int SE_MESSAGE = 4;
-constexpr int SE_SELECT = 5;
 constexpr int GALLERY_LAST = 99;
 constexpr int NO_VALUE = -1;  // Left and Right only play the sound
 
@@ -216,20 +214,21 @@ void OptionInit() {
   totalTime1 = TotalTime{};
   galleryPath[0] = '\0';
 
-  LoadImage("image/title/title2.bmp", 2, 1);
-  LoadImage("image/title/scl.bmp", 3, 1);
-  LoadImage("image/title/title5.bmp", 4, 1);
-  LoadImage("image/title/potion_bak.bmp", 5, 0);
-  LoadImage("image/sys/fonts2.bmp", 6, 1);
-  LoadImage(ConfigBlock[cfg::altSet] == 1 ? "image/title/option2.bmp"
-                                          : "image/title/option1.bmp",
-            7, 1);
-  LoadImage("image/title/lvel.bmp", 8, 1);
-  LoadImage("image/title/on_off.bmp", 9, 1);
-  LoadImage("image/title/title_mask.bmp", 11, 1);
-  LoadImage("image/title/none.bmp", 12, 1);
-  LoadImage("image/title/sima.bmp", 13, 1);
-  LoadImage("image/sys/waku.bmp", 109, 0);
+  const ImageFile images[] = {
+      {2, "image/title/title2.bmp", 1},
+      {3, "image/title/scl.bmp", 1},
+      {4, "image/title/title5.bmp", 1},
+      {5, "image/title/potion_bak.bmp", 0},
+      {6, "image/sys/fonts2.bmp", 1},
+      {7, ConfigBlock[cfg::altSet] == 1 ? "image/title/option2.bmp" : "image/title/option1.bmp", 1},
+      {8, "image/title/lvel.bmp", 1},
+      {9, "image/title/on_off.bmp", 1},
+      {11, "image/title/title_mask.bmp", 1},
+      {12, "image/title/none.bmp", 1},
+      {13, "image/title/sima.bmp", 1},
+      {109, "image/sys/waku.bmp", 0},
+  };
+  LoadImages(images);
 
   SumRecords(totalTime0, 1);
   SumRecords(totalTime1, 51);

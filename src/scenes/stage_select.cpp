@@ -24,7 +24,6 @@ namespace {
 
 constexpr int BACK_ROW = 10;
 constexpr int LAST_GROUP = 4;
-constexpr int SE_SELECT = 5;
 
 int HighlightedStage() { return 10 * selGroup + selRow + 1; }
 
@@ -128,24 +127,21 @@ void StageSelectInit() {
   }
   // A settings file may name a stage outside the grid; open on the nearest.
   int stage = ConfigBlock[cfg::menuStage];
-  stage = stage < 1 ? 1 : (stage > 50 ? 50 : stage);
+  stage = stage < 1 ? 1 : (stage > LAST_STAGE ? LAST_STAGE : stage);
   selRow = stage % 10 - 1;
   selGroup = stage / 10;
   if (stage % 10 == 0) {
     selRow = 9;
     selGroup = stage / 10 - 1;
   }
-  LoadImage("image/title/title_qirelo.bmp", 1, 1);
-  LoadImage("image/title/stageselect.bmp", 2, 1);
-  LoadImage("image/title/scl.bmp", 3, 1);
-  LoadImage("image/title/potion_bak.bmp", 5, 0);
-  LoadImage("image/player/cutin.bmp", 6, 1);
-  LoadImage(ConfigBlock[cfg::altSet] != 0 ? "image/title/title5_ura.bmp"
-                                          : "image/title/title5.bmp",
-            7, 1);
-  LoadImage("image/title/title3.bmp", 10, 1);
-  LoadImage("image/sys/fonts3.bmp", 18, 1);
-  LoadImage("image/sys/waku.bmp", 109, 1);
+  const ImageFile images[] = {
+      {1, "image/title/title_qirelo.bmp", 1}, {2, "image/title/stageselect.bmp", 1},
+      {3, "image/title/scl.bmp", 1},          {5, "image/title/potion_bak.bmp", 0},
+      {6, "image/player/cutin.bmp", 1},       {7, LogoPicture(), 1},
+      {10, "image/title/title3.bmp", 1},      {18, "image/sys/fonts3.bmp", 1},
+      {109, "image/sys/waku.bmp", 1},
+  };
+  LoadImages(images);
   ReadFileWords("save/target", targetTable, CONFIG_WORDS);
   if (ConfigBlock[cfg::musicFromMenu] == 0) {
     PlayMusic(0);

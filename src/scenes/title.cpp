@@ -24,11 +24,8 @@ namespace {
 
 constexpr int TITLE_ITEMS = 7;
 constexpr int REPEAT_FRAMES = 12;  // a held Left/Right steps again on every 12th frame
-constexpr int LAST_STAGE = 50;
 constexpr int LANDING_Y = 139;
 constexpr int LEVEL_RESTING = 10;
-constexpr int SE_MESSAGE = 4;
-constexpr int SE_SELECT = 5;
 
 void LeaveFor(int scene) {
   SceneId = scene;
@@ -244,15 +241,13 @@ void TitleInit() {
     drop = LogoDrop{};
   }
   cursorAnim = 0;
-  LoadImage("image/title/title.bmp", 1, 1);
-  LoadImage("image/title/title2.bmp", 2, 1);
-  LoadImage("image/title/scl.bmp", 3, 1);
-  LoadImage(ConfigBlock[cfg::altSet] != 0 ? "image/title/title5_ura.bmp"
-                                          : "image/title/title5.bmp",
-            7, 1);
-  LoadImage("image/title/title3.bmp", 10, 1);
-  LoadImage("image/sys/fonts2.bmp", 18, 1);
-  LoadImage("image/sys/waku.bmp", 109, 1);
+  const ImageFile images[] = {
+      {1, "image/title/title.bmp", 1},   {2, "image/title/title2.bmp", 1},
+      {3, "image/title/scl.bmp", 1},     {7, LogoPicture(), 1},
+      {10, "image/title/title3.bmp", 1}, {18, "image/sys/fonts2.bmp", 1},
+      {109, "image/sys/waku.bmp", 1},
+  };
+  LoadImages(images);
   titleScroll = 100;
   SpawnLogoDrop(0, 300);
   int32_t& stage = ConfigBlock[cfg::menuStage];

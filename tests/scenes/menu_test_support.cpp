@@ -34,6 +34,16 @@ std::string PressScript(const std::vector<Press>& presses) {
   return script;
 }
 
+std::vector<Press> EverySecondFrame(int first, const std::vector<std::string>& buttons) {
+  std::vector<Press> presses;
+  int frame = first;
+  for (const std::string& b : buttons) {
+    presses.push_back({frame, b});
+    frame += 2;
+  }
+  return presses;
+}
+
 std::vector<Press> SkipLogo() { return {{2, "B"}, {4, "B"}}; }
 
 int TraceLog::FrameOf(const std::string& text, int from) const {

@@ -17,6 +17,8 @@ struct Press {
   int hold = 1;
 };
 std::string PressScript(const std::vector<Press>& presses);
+// One press of each button in turn, on every second frame from `first`.
+std::vector<Press> EverySecondFrame(int first, const std::vector<std::string>& buttons);
 
 // The logo is skipped by two presses of B; the title's first frame is then
 // frame TITLE_FIRST + 1 of the run.

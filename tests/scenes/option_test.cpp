@@ -33,13 +33,8 @@ class Options : public test::GameFixture {
   // Presses at every second frame, then the quit combination in case the
   // scene does not leave by itself.
   void Run(const std::vector<std::string>& buttons) {
-    std::vector<Press> presses;
-    int frame = 2;
-    for (const std::string& b : buttons) {
-      presses.push_back({frame, b});
-      frame += 2;
-    }
-    presses.push_back({frame + 2, "START L R"});
+    std::vector<Press> presses = test::EverySecondFrame(2, buttons);
+    presses.push_back({2 * static_cast<int>(buttons.size()) + 4, "START L R"});
     SetScript(test::PressScript(presses));
     SceneId = SCENE_OPTION;
     OptionSceneLoop();
@@ -229,12 +224,10 @@ TEST(OptionRun, TestsSoundsAndReturnsToTheTitle) {
       "DOWN", "RIGHT", "RIGHT", "RIGHT", "B", "Y",                   // sound 3
       "DOWN", "DOWN", "DOWN", "DOWN", "DOWN", "B",                   // ending: not seen
       "DOWN", "B"};                                                  // save
-  int frame = option + 2;
-  for (const std::string& b : buttons) {
-    presses.push_back({frame, b});
-    frame += 2;
+  for (const Press& p : test::EverySecondFrame(option + 2, buttons)) {
+    presses.push_back(p);
   }
-  const int leave = frame - 2;
+  const int leave = presses.back().frame;
   const test::TraceLog log = test::RunGame(presses, leave + 1);
   EXPECT_EQ(log.FrameOf("scene 3"), option);
   EXPECT_EQ(log.FrameOf("music 6"), option + 2 * 8 - 1);

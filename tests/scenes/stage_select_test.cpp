@@ -33,12 +33,7 @@ class StageSelect : public test::GameFixture {
   }
   // Presses at every second frame, then a safety quit.
   void Run(const std::vector<std::string>& buttons) {
-    std::vector<Press> presses;
-    int frame = 2;
-    for (const std::string& b : buttons) {
-      presses.push_back({frame, b});
-      frame += 2;
-    }
+    std::vector<Press> presses = test::EverySecondFrame(2, buttons);
     presses.push_back({200, "START L R"});
     SetScript(test::PressScript(presses));
     SceneId = SCENE_STAGE_SELECT;

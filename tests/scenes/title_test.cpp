@@ -30,10 +30,8 @@ class TitleRun : public ::testing::Test {
   // Presses at every second title frame from frame 2 on.
   static std::vector<Press> Steps(const std::vector<std::string>& buttons) {
     std::vector<Press> presses = test::SkipLogo();
-    int frame = TitleFrame(2);
-    for (const std::string& b : buttons) {
-      presses.push_back({frame, b});
-      frame += 2;
+    for (const Press& p : test::EverySecondFrame(TitleFrame(2), buttons)) {
+      presses.push_back(p);
     }
     return presses;
   }
@@ -240,12 +238,7 @@ class TitleWords : public test::GameFixture {
     test::WriteText("replay/1/replay_data_j7.dat", "x");
   }
   void Run(const std::vector<std::string>& buttons) {
-    std::vector<Press> presses;
-    int frame = 2;
-    for (const std::string& b : buttons) {
-      presses.push_back({frame, b});
-      frame += 2;
-    }
+    std::vector<Press> presses = test::EverySecondFrame(2, buttons);
     presses.push_back({200, "START L R"});  // in case the title never leaves
     SetScript(test::PressScript(presses));
     SceneId = SCENE_TITLE;
