@@ -8,13 +8,13 @@ namespace vek {
 SceneLoop SceneLoopFor(int32_t id) {
   static const SceneLoop LOOPS[8] = {
       nullptr,        // SCENE_QUIT
-      nullptr,        // SCENE_TITLE
+      TitleSceneLoop,        // SCENE_TITLE
       nullptr,        // SCENE_STAGE
-      nullptr,        // SCENE_OPTION
-      nullptr,        // SCENE_ENDING
-      LogoSceneLoop,  // SCENE_LOGO
-      nullptr,        // SCENE_STAGE_SELECT
-      nullptr,        // SCENE_DEMO
+      OptionSceneLoop,       // SCENE_OPTION
+      EndingSceneLoop,       // SCENE_ENDING
+      LogoSceneLoop,         // SCENE_LOGO
+      StageSelectSceneLoop,  // SCENE_STAGE_SELECT
+      DemoSceneLoop,         // SCENE_DEMO
   };
   return (id >= 1 && id <= 7) ? LOOPS[id] : nullptr;
 }
