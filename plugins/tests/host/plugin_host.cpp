@@ -72,6 +72,15 @@ class TemplateReader {
   const BYTE *at_;
 };
 
+// For messages: the text's ASCII, other characters as '?'.
+std::string Narrow(const std::wstring &text) {
+  std::string narrow;
+  for (wchar_t c : text) {
+    narrow += c < 128 ? (char)c : '?';
+  }
+  return narrow;
+}
+
 struct ItemWant {
   int id;
   const wchar_t *windowClass;
@@ -115,7 +124,8 @@ void CheckDialogTemplate(HMODULE library, Checks &checks) {
     t.Word();  // no creation data
     const ItemWant &w = want[i];
     std::string which = "control " + std::to_string(w.id);
-    checks.Expect(id == w.id && windowClass == w.windowClass && text == w.text, which + " id, class, text");
+    checks.Expect(id == w.id && windowClass == w.windowClass && text == w.text,
+                  which + " is " + std::to_string(id) + " " + Narrow(windowClass) + " \"" + Narrow(text) + "\"");
     checks.Expect(ix == w.x && iy == w.y && icx == w.cx && icy == w.cy, which + " place");
     checks.Expect(style == w.style, which + " style");
   }
