@@ -33,12 +33,12 @@ if [ ! -f "$prefix/.vek-ready" ]; then
 fi
 
 # The last argument is the program's scratch folder, made fresh. Paths are
-# handed to the program in Windows form.
+# handed to the program in Windows form, on drive Z:, wine's view of /.
 scratch=${!#}
 rm -rf "$scratch" && mkdir -p "$scratch"
 args=()
 for arg in "$@"; do
-  if [ -e "$arg" ]; then arg=$(winepath -w "$arg" 2>/dev/null); fi
+  if [[ $arg == /* ]]; then arg="Z:${arg//\//\\}"; fi
   args+=("$arg")
 done
 started=$(date +%s)
