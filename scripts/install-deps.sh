@@ -10,17 +10,35 @@ PACKAGES=(
   libvorbis-dev libfreetype-dev fonts-dejavu-core libpng-dev
 )
 # Extra packages for the Windows plug-ins' cross build and tests.
-PLUGIN_PACKAGES=()
+PLUGIN_PACKAGES=(gcc-mingw-w64-i686-win32 g++-mingw-w64-i686-win32)
+# Wine runs the plug-ins' test against the real 32-bit DLLs, through qemu-user
+# where the kernel refuses 32-bit programs. Best effort: without it only that
+# test is skipped.
+PLUGIN_WINE_PACKAGES=(wine wine64 wine32:i386 qemu-user-static)
 
-missing=()
-for p in "${PACKAGES[@]}" "${PLUGIN_PACKAGES[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  SUDO=""
-  [ "$(id -u)" -eq 0 ] || SUDO="sudo"
+SUDO=""
+[ "$(id -u)" -eq 0 ] || SUDO="sudo"
+updated=no
+
+# Installs those of the given packages that are missing.
+install_missing() {
+  local missing=() p
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -gt 0 ] || return 0
   echo "installing: ${missing[*]}"
-  $SUDO apt-get update -qq
+  if [[ " ${missing[*]}" == *:i386* ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+    $SUDO dpkg --add-architecture i386
+    updated=no
+  fi
+  if [ $updated = no ]; then
+    $SUDO apt-get update -qq
+    updated=yes
+  fi
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq -o DPkg::Lock::Timeout=600 \
     --no-install-recommends "${missing[@]}" >/dev/null
-fi
+}
+
+install_missing "${PACKAGES[@]}" "${PLUGIN_PACKAGES[@]}"
+install_missing "${PLUGIN_WINE_PACKAGES[@]}" || echo "wine could not be installed: the plug-ins' wine test will be skipped"

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is needed, then builds and runs every test twice: a normal
 # build, and a build with AddressSanitizer and UndefinedBehaviorSanitizer.
+# Between the two, the Windows plug-ins are cross-built as 32-bit DLLs, their
+# export tables checked, and the DLLs tested under wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -10,6 +12,14 @@ JOBS=${JOBS:-$(nproc)}
 echo "== normal build"
 BUILD_DIR=build bash scripts/build.sh
 ctest --test-dir build --output-on-failure -j "$JOBS"
+
+echo "== Windows plug-ins: 32-bit DLLs, their exports and imports, the DLLs under wine"
+cmake -S plugins -B build-win32 -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_TOOLCHAIN_FILE="$PWD/plugins/cmake/mingw-i686.cmake" >/dev/null
+cmake --build build-win32 -j "$JOBS"
+ctest --test-dir build-win32 -V |
+  sed -n -e '/^[0-9]*: \(Test command\|Working Directory\|Test timeout\)/d' -e 's/^[0-9]*: //p' \
+    -e '/Test *#\|tests passed/p'
 
 echo "== sanitizer build (AddressSanitizer + UndefinedBehaviorSanitizer)"
 BUILD_DIR=build-asan BUILD_TYPE=Debug bash scripts/build.sh -DVEK_SANITIZE=ON
