@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages vek needs to build, play and test.
-# Idempotent and quiet when everything is already there.
+# Idempotent and quiet when everything is already there. With --game only what
+# building and playing the game needs (no cross toolchain, no wine).
 set -euo pipefail
 
 PACKAGES=(
@@ -40,5 +41,9 @@ install_missing() {
     --no-install-recommends "${missing[@]}" >/dev/null
 }
 
+if [ "${1:-}" = "--game" ]; then
+  install_missing "${PACKAGES[@]}"
+  exit 0
+fi
 install_missing "${PACKAGES[@]}" "${PLUGIN_PACKAGES[@]}"
 install_missing "${PLUGIN_WINE_PACKAGES[@]}" || echo "wine could not be installed: the plug-ins' wine test will be skipped"
