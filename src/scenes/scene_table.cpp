@@ -2,6 +2,7 @@
 // dispatcher, like SCENE_QUIT does.
 #include "core/runtime.h"
 #include "scenes/scenes.h"
+#include "stage/stage.h"
 
 namespace vek {
 
@@ -9,11 +10,11 @@ SceneLoop SceneLoopFor(int32_t id) {
   static const SceneLoop LOOPS[8] = {
       nullptr,        // SCENE_QUIT
       nullptr,        // SCENE_TITLE
-      nullptr,        // SCENE_STAGE
+      StageSceneLoop, // SCENE_STAGE
       nullptr,        // SCENE_OPTION
       nullptr,        // SCENE_ENDING
       LogoSceneLoop,  // SCENE_LOGO
-      nullptr,        // SCENE_STAGE_SELECT
+      StageSceneLoop, // SCENE_STAGE_SELECT
       nullptr,        // SCENE_DEMO
   };
   return (id >= 1 && id <= 7) ? LOOPS[id] : nullptr;
