@@ -235,5 +235,36 @@ TEST_F(ScreensAudioTest, StageStartMusicRule) {
   }
 }
 
+TEST_F(ScreensAudioTest, ResultJingleOfTheGroupRecordOrPlain) {
+  struct Case {
+    int stage;
+    int32_t bestThrows;
+    int playback;
+    const char* se;
+  };
+  const Case cases[] = {
+      {7, 5, 0, "se 11"},   // a throw record in group 1
+      {7, 4, 0, "se 16"},   // equal: plain
+      {23, 5, 0, "se 13"},
+      {23, 4, 0, "se 18"},
+      {23, 5, 1, "se 18"},  // playback shows no record
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stage * 100 + c.bestThrows * 10 + c.playback);
+    ConfigBlock[cfg::replayPlayback] = c.playback;
+    test::WriteText("replay/1/replay_data_" + std::to_string(c.stage) + ".dat", "");
+    StartStage(c.stage);
+    ConfigBlock[cfg::bestTimeBase + c.stage] = 0;
+    ConfigBlock[cfg::bestThrowsBase + c.stage] = c.bestThrows;
+    throwCount = 4;
+    StageState = STAGE_CLEAR;
+    stageSeq.timer = 0;
+    ASSERT_TRUE(TraceOpen("trace.txt"));
+    Step();
+    const std::string trace = TraceText();
+    EXPECT_NE(trace.find(c.se), std::string::npos) << trace;
+  }
+}
+
 }  // namespace
 }  // namespace vek
