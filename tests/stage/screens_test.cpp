@@ -174,6 +174,7 @@ class ScreensAudioTest : public ScreensTest {
   }
   void TearDown() override {
     TraceClose();
+    StopAllSe();  // leaves no channel marked busy for the next test
     CloseAudio();
     ScreensTest::TearDown();
   }
