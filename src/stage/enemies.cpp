@@ -80,8 +80,7 @@ void UpdateEnemies() {
                         cameraY - size <= top && top <= cameraY + 480 + size;
     const bool bonusShown = e.kind != ENEMY_KIND_BONUS || enemyCount == 1;
     if (inView && bonusShown) {
-      DrawImagePart(40, static_cast<int>(e.posX - cameraX),
-                    static_cast<int>(top - size - cameraY),
+      DrawImagePart(40, static_cast<int>(e.posX - cameraX), static_cast<int>(top - size - cameraY),
                     static_cast<int>(static_cast<long long>(e.kind) * 128 - 128),
                     static_cast<int>(static_cast<long long>(e.variant) * size),
                     static_cast<int>(size), static_cast<int>(size));

@@ -153,7 +153,8 @@ void UpdatePlayer() {
     side = -1;
   }
   if (in.up) {
-    player.blockSide = FindStuckBlockAt(Add(player.x, 16), Add(player.y, PLAYER_HEIGHT + 10)) != -1 ? 4 : 0;
+    player.blockSide =
+        FindStuckBlockAt(Add(player.x, 16), Add(player.y, PLAYER_HEIGHT + 10)) != -1 ? 4 : 0;
   } else if (in.down) {
     player.blockSide = FindStuckBlockAt(Add(player.x, 16), Add(player.y, -10)) != -1 ? 2 : 0;
   } else {

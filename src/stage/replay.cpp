@@ -21,8 +21,7 @@ struct ReplayFlag {
   int button;
 };
 constexpr ReplayFlag FLAGS[] = {
-    {10000000, 7}, {1000000, 6}, {100000, 5}, {10000, 4},
-    {1000, 3},     {100, 2},     {10, 1},     {1, 0},
+    {10000000, 7}, {1000000, 6}, {100000, 5}, {10000, 4}, {1000, 3}, {100, 2}, {10, 1}, {1, 0},
 };
 
 std::string CurrentReplayName(int kind) { return ReplayFileName(kind, worldNo, stageNo); }
@@ -88,9 +87,7 @@ int LoadReplay() {
   return ReadFileWords(CurrentReplayName(kind).c_str(), ReplayLog, REPLAY_WORDS) == 0 ? 1 : 0;
 }
 
-void SaveRecordReplay(int kind) {
-  WriteLog(kind == 0 ? REPLAY_TIME_RECORD : REPLAY_THROW_RECORD);
-}
+void SaveRecordReplay(int kind) { WriteLog(kind == 0 ? REPLAY_TIME_RECORD : REPLAY_THROW_RECORD); }
 
 void SaveLastReplay() { WriteLog(REPLAY_LAST_CLEAR); }
 

@@ -308,8 +308,8 @@ int32_t SinIndex(int32_t angle16);
 int32_t CosIndex(int32_t angle16);
 int32_t SinDeg(int32_t degrees);
 int32_t CosDeg(int32_t degrees);
-void RotatePoint(int32_t px, int32_t py, int32_t degrees, int32_t& outX, int32_t& outY,
-                 int32_t cx, int32_t cy);
+void RotatePoint(int32_t px, int32_t py, int32_t degrees, int32_t& outX, int32_t& outY, int32_t cx,
+                 int32_t cy);
 
 // ---- Drawing -------------------------------------------------------------
 void LoadStageImages();

@@ -72,8 +72,8 @@ bool CellVisible(int k, int r) {
 
 // Draws a 32 x 32 tile of a sheet at the cell's place; v picks the sheet cell.
 void DrawSheetTile(int slot, int k, int r, int32_t v, int shiftX) {
-  DrawImagePart(slot, CELL_SIZE * k - cameraX, CELL_SIZE * r - cameraY,
-                (v % 100) * 32 + shiftX, (v / 100) * 32, 32, 32);
+  DrawImagePart(slot, CELL_SIZE * k - cameraX, CELL_SIZE * r - cameraY, (v % 100) * 32 + shiftX,
+                (v / 100) * 32, 32, 32);
 }
 
 bool PerGroupTile(int32_t v) { return v >= 100 && v <= 219; }
@@ -86,44 +86,20 @@ void DrawNumber(int value, int count, int x, int y) {
   DrawDigits(value, count, x, y, FONT, 0, 0, 20, 16);
 }
 
-void DrawPadded(int value, int x, int y) {
-  DrawDigitsPadded(value, 2, x, y, FONT, 0, 0, 20, 16);
-}
+void DrawPadded(int value, int x, int y) { DrawDigitsPadded(value, 2, x, y, FONT, 0, 0, 20, 16); }
 
-// The decoded inputs of the frame, as the pad picture shows them.
+// Source of the pad picture by the decoded directions: [none, right, left]
+// by [none, up, down]; left is tested before right and up before down.
+constexpr int PAD_SOURCE[3][3][2] = {
+    {{0, 0}, {64, 0}, {128, 0}},
+    {{64, 64}, {192, 0}, {256, 64}},
+    {{128, 64}, {256, 0}, {192, 64}},
+};
+
 void DrawInputDisplay() {
-  const bool left = replayButtons[0] == 1;
-  const bool right = replayButtons[1] == 1;
-  const bool up = replayButtons[2] == 1;
-  const bool down = replayButtons[3] == 1;
-  int sx = 0;
-  int sy = 0;
-  if (left) {
-    if (up) {
-      sx = 256;
-    } else if (down) {
-      sx = 192;
-      sy = 64;
-    } else {
-      sx = 128;
-      sy = 64;
-    }
-  } else if (right) {
-    if (up) {
-      sx = 192;
-    } else if (down) {
-      sx = 256;
-      sy = 64;
-    } else {
-      sx = 64;
-      sy = 64;
-    }
-  } else if (up) {
-    sx = 64;
-  } else if (down) {
-    sx = 128;
-  }
-  DrawImagePart(67, 10, 370, sx, sy, 64, 64);
+  const int h = replayButtons[0] == 1 ? 2 : (replayButtons[1] == 1 ? 1 : 0);
+  const int v = replayButtons[2] == 1 ? 1 : (replayButtons[3] == 1 ? 2 : 0);
+  DrawImagePart(67, 10, 370, PAD_SOURCE[h][v][0], PAD_SOURCE[h][v][1], 64, 64);
   DrawImagePart(67, 90, 410, replayButtons[4] == 1 ? 32 : 0, 128, 32, 32);
   DrawImagePart(67, 130, 410, replayButtons[5] == 1 ? 32 : 0, 128, 32, 32);
 }
@@ -332,8 +308,8 @@ void DrawDebugValues() {
   if (DebugDisp == 0) {
     return;
   }
-  const int32_t values[] = {player.x, player.y, player.rideFlag, player.blockSide, 0,
-                            cameraX,  cameraY};
+  const int32_t values[] = {player.x, player.y, player.rideFlag, player.blockSide,
+                            0,        cameraX,  cameraY};
   int y = 10;
   for (int32_t v : values) {
     DrawDigitsPadded(v, 8, 10, y, FONT, 0, 0, 10, 8);

@@ -89,8 +89,8 @@ int32_t TileAt(int32_t px, int32_t py) {
     const long long oy = o.y;
     const int32_t category = o.kind / 100;
     const int32_t variant = o.kind % 100;
-    const bool solid = (category == 3 && variant >= 1 && variant <= 4) || category == 8 ||
-                       o.kind == 1007;
+    const bool solid =
+        (category == 3 && variant >= 1 && variant <= 4) || category == 8 || o.kind == 1007;
     if (solid && ox < px && px < ox + 31 && oy < py && py < oy + 32) {
       v = 101;
     }

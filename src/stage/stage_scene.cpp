@@ -110,32 +110,49 @@ void PlaceStartPosition() {
   player.y = StartCoordinate(mapHeader[hdr::startRow]);
 }
 
-void EndFrame() {
+// The call list of each state, in order: earlier calls draw underneath later
+// ones. Every list is followed by the frame's wait, present and input sample.
+using FrameCall = void (*)();
+
+constexpr FrameCall INTRO_CALLS[] = {
+    DrawBackdrop, DrawTileLayer1, DrawTileLayer2, UpdateMapObjects, DrawLinkLines,   UpdateEnemies,
+    DrawPlayer,   DrawEnemyCount, DrawHud,        DrawStageIntro,   DrawDebugValues,
+};
+constexpr FrameCall PLAY_CALLS[] = {
+    UpdatePlayer,  DrawBackdrop,   DrawTileLayer1, DrawTileLayer2,  UpdateMapObjects,
+    DrawLinkLines, UpdateEnemies,  DrawPlayer,     DrawDust,        UpdateShots,
+    DrawSparks,    DrawEnemyCount, DrawHud,        DrawDebugValues, CheckPlayerDown,
+};
+constexpr FrameCall VIEWER_CALLS[] = {
+    UpdateMapViewer, DrawBackdrop,   DrawTileLayer1, DrawTileLayer2,  UpdateMapObjects,
+    DrawLinkLines,   UpdateEnemies,  DrawPlayer,     DrawDust,        UpdateShots,
+    DrawSparks,      DrawEnemyCount, DrawHud,        DrawDebugValues, CheckPlayerDown,
+};
+constexpr FrameCall CLEAR_CALLS[] = {
+    DrawBackdrop, DrawTileLayer1, DrawTileLayer2, UpdateMapObjects,  DrawLinkLines, UpdateShots,
+    DrawSparks,   DrawEnemyCount, DrawHud,        UpdateStageResult, DrawPlayer,    DrawDebugValues,
+};
+constexpr FrameCall MISS_CALLS[] = {
+    DrawBackdrop,   DrawTileLayer1,   DrawTileLayer2,     UpdateMapObjects, DrawLinkLines,
+    UpdateEnemies,  UpdatePlayerFall, DrawPlayer,         UpdateShots,      DrawSparks,
+    DrawEnemyCount, DrawHud,          UpdateMissSequence, DrawDebugValues,
+};
+constexpr FrameCall PAUSE_CALLS[] = {
+    UpdatePauseMenu, DrawBackdrop,   DrawTileLayer1, DrawTileLayer2, UpdateMapObjects,
+    DrawLinkLines,   UpdateEnemies,  DrawPlayer,     DrawDust,       UpdateShots,
+    DrawSparks,      DrawEnemyCount, DrawHud,        DrawPauseMenu,  DrawDebugValues,
+};
+
+// Runs a whole list even when a call changes StageState on the way: the list
+// was chosen when the frame began.
+template <size_t N>
+void RunFrame(const FrameCall (&calls)[N]) {
+  for (FrameCall call : calls) {
+    call();
+  }
   WaitFrame();
   PresentFrame();
   ReadInput();
-}
-
-void DrawWorld() {
-  DrawBackdrop();
-  DrawTileLayer1();
-  DrawTileLayer2();
-  UpdateMapObjects();
-  DrawLinkLines();
-}
-
-// The play list after UpdatePlayer; the viewer runs it too.
-void PlayList() {
-  DrawWorld();
-  UpdateEnemies();
-  DrawPlayer();
-  DrawDust();
-  UpdateShots();
-  DrawSparks();
-  DrawEnemyCount();
-  DrawHud();
-  DrawDebugValues();
-  CheckPlayerDown();
 }
 
 // Empties the pools an area change replaces and loads stage `stage` in place
@@ -204,66 +221,31 @@ void StageInit() {
 void StageFrame() {
   switch (StageState) {
     case STAGE_INTRO:
-      DrawWorld();
-      UpdateEnemies();
-      DrawPlayer();
-      DrawEnemyCount();
-      DrawHud();
-      DrawStageIntro();
-      DrawDebugValues();
+      RunFrame(INTRO_CALLS);
       break;
     case STAGE_PLAY:
-      UpdatePlayer();
-      PlayList();
+      RunFrame(PLAY_CALLS);
       break;
     case STAGE_VIEWER:
-      UpdateMapViewer();
-      PlayList();
+      RunFrame(VIEWER_CALLS);
       break;
     case STAGE_CLEAR:
-      DrawWorld();
-      UpdateShots();
-      DrawSparks();
-      DrawEnemyCount();
-      DrawHud();
-      UpdateStageResult();
-      DrawPlayer();
-      DrawDebugValues();
+      RunFrame(CLEAR_CALLS);
       break;
     case STAGE_MISS:
-      DrawWorld();
-      UpdateEnemies();
-      UpdatePlayerFall();
-      DrawPlayer();
-      UpdateShots();
-      DrawSparks();
-      DrawEnemyCount();
-      DrawHud();
-      UpdateMissSequence();
-      DrawDebugValues();
+      RunFrame(MISS_CALLS);
       break;
     case STAGE_PAUSE:
-      UpdatePauseMenu();
-      DrawWorld();
-      UpdateEnemies();
-      DrawPlayer();
-      DrawDust();
-      UpdateShots();
-      DrawSparks();
-      DrawEnemyCount();
-      DrawHud();
-      DrawPauseMenu();
-      DrawDebugValues();
+      RunFrame(PAUSE_CALLS);
       break;
     default:
-      // Leaving: the last frame shown stays the one before this.
+      // Leaving: no wait, present or input; the last frame shown stays the one before.
       ClearScreen();
       player.x = 0;
       player.y = 0;
       stageRunning = 0;
-      return;
+      break;
   }
-  EndFrame();
 }
 
 void StageExit() {

@@ -29,8 +29,8 @@ TEST_F(EnemiesTest, CatchBoxEdges) {
     bool caught;
   };
   const Case cases[] = {
-      {0, 0, true},    {-16, 0, true}, {16, 0, true},  {-17, 0, false}, {17, 0, false},
-      {0, 6, true},    {0, 7, false},  {0, -21, true}, {0, -22, false},
+      {0, 0, true}, {-16, 0, true}, {16, 0, true},  {-17, 0, false}, {17, 0, false},
+      {0, 6, true}, {0, 7, false},  {0, -21, true}, {0, -22, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.dx * 100 + c.dy);

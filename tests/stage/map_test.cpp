@@ -29,15 +29,15 @@ TEST_F(MapTest, TileAtReadsTheCellUnderAPointAndZeroOutsideTheView) {
     int32_t expected;
   };
   const Case cases[] = {
-      {0, 0, 7400},          // column 0, file row 74
-      {31, 479, 6000},       // the top-left visible cell
-      {640, 10, 7420},       // column 20 is still read
-      {641, 10, 0},          // right of the view
-      {-1, 10, 0},           // left of the view
-      {0, 5000, 0},          // above the map: row 0
-      {0, -33, 7500},        // below the map the header rows are read as they stand
-      {640, -895, 10120},    // the last row inside the layer
-      {640, -896, 0},        // past the layer: nothing, not memory beyond it
+      {0, 0, 7400},        // column 0, file row 74
+      {31, 479, 6000},     // the top-left visible cell
+      {640, 10, 7420},     // column 20 is still read
+      {641, 10, 0},        // right of the view
+      {-1, 10, 0},         // left of the view
+      {0, 5000, 0},        // above the map: row 0
+      {0, -33, 7500},      // below the map the header rows are read as they stand
+      {640, -895, 10120},  // the last row inside the layer
+      {640, -896, 0},      // past the layer: nothing, not memory beyond it
       {640, INT_MIN, 0},
   };
   for (const Case& c : cases) {

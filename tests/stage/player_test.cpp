@@ -10,9 +10,8 @@ namespace vek {
 namespace {
 
 using test::Bit;
+using namespace test::keys;
 
-constexpr uint32_t RIGHT = test::Bit(BUTTON_RIGHT);
-constexpr uint32_t JUMP = test::Bit(BUTTON_B);
 
 void SetCell(int column, int row, int32_t value) { layer1[row * MAP_WIDTH + column] = value; }
 
@@ -74,8 +73,8 @@ TEST_F(PlayerTest, JumpRisesInStepsHangsFallsAndLandsOnTheFloor) {
   EXPECT_EQ(player.state, PLAYER_AIR);
   EXPECT_EQ(player.vLevel, JUMP_VLEVEL);
   EXPECT_EQ(player.y, 32);
-  EXPECT_EQ(Rises(42), Join({Repeat(6, 9), Repeat(1, 10), Repeat(0, 10), Repeat(-1, 10),
-                             Repeat(-3, 3)}));
+  EXPECT_EQ(Rises(42),
+            Join({Repeat(6, 9), Repeat(1, 10), Repeat(0, 10), Repeat(-1, 10), Repeat(-3, 3)}));
   // From y = 87 the fall reaches the floor cell and snaps onto its top.
   for (int i = 0; i < 30 && player.vLevel != VLEVEL_GROUNDED; ++i) {
     Frame();
@@ -130,9 +129,9 @@ TEST_F(PlayerTest, CeilingsStopTheRiseButPassThroughCellsDoNot) {
     int landsY;  // where the jump ends
   };
   const Case cases[] = {
-      {100, 71, true, 68, 32},  // ceiling at 96..127 cuts the rise at the head row
-      {100, 72, false, 32, 32}, // ceiling right above the head: no jump
-      {600, 72, true, 96, 96},  // 600..619 carries from above only
+      {100, 71, true, 68, 32},   // ceiling at 96..127 cuts the rise at the head row
+      {100, 72, false, 32, 32},  // ceiling right above the head: no jump
+      {600, 72, true, 96, 96},   // 600..619 carries from above only
       {0, 72, true, 96, 32},
   };
   for (const Case& c : cases) {
@@ -164,12 +163,10 @@ TEST_F(PlayerTest, WallProbesUseTheBodyMiddleAndFootRowsOrRowSixtyAboveTheView) 
     bool stops;
   };
   const Case cases[] = {
-      {20, 73, true},    // y + 16 is in row 73
-      {20, 74, true},    // y + 5 is in row 74
-      {20, 72, false},
-      {500, 60, true},   // above the view both probes read row 60
-      {500, 59, false},
-      {500, 74, false},
+      {20, 73, true},                     // y + 16 is in row 73
+      {20, 74, true},                     // y + 5 is in row 74
+      {20, 72, false},  {500, 60, true},  // above the view both probes read row 60
+      {500, 59, false}, {500, 74, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.y * 100 + c.wallRow);
@@ -178,7 +175,7 @@ TEST_F(PlayerTest, WallProbesUseTheBodyMiddleAndFootRowsOrRowSixtyAboveTheView) 
     Place(140, c.y);             // body right edge 162 is inside column 5
     StopAtWallRight();
     EXPECT_EQ(player.x, c.stops ? 137 : 140);
-    Place(180, c.y);             // body left edge 190 is inside column 5
+    Place(180, c.y);  // body left edge 190 is inside column 5
     StopAtWallLeft();
     EXPECT_EQ(player.x, c.stops ? 182 : 180);
   }

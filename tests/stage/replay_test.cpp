@@ -20,26 +20,20 @@ class ReplayTest : public test::StageTest {
 
 TEST_F(ReplayTest, RecordedWordsPackTheHeldKeys) {
   struct Case {
-    uint32_t first;   // held on the frame before
-    uint32_t held;    // held on the recorded frame
+    uint32_t first;  // held on the frame before
+    uint32_t held;   // held on the recorded frame
     int upJumps;
     int32_t word;
   };
   const uint32_t L = Bit(BUTTON_LEFT), R = Bit(BUTTON_RIGHT), U = Bit(BUTTON_UP),
                  D = Bit(BUTTON_DOWN), T = Bit(BUTTON_Y), J = Bit(BUTTON_B);
   const Case cases[] = {
-      {0, 0, 0, 0},
-      {0, L | R, 0, 1},           // left wins over right
-      {0, R, 0, 10},
-      {0, U | D, 0, 100},         // up wins over down
-      {0, D, 0, 1000},
-      {0, T, 0, 10000},
-      {0, J, 0, 1100000},         // held and pressed
-      {J, J, 0, 100000},          // held only
-      {0, U, 1, 1000100},         // up also jumps
-      {U, U, 1, 100},
-      {0, U, 0, 100},
-      {0, L | D | T | J, 0, 1111001},
+      {0, 0, 0, 0},       {0, L | R, 0, 1},                        // left wins over right
+      {0, R, 0, 10},      {0, U | D, 0, 100},                      // up wins over down
+      {0, D, 0, 1000},    {0, T, 0, 10000},   {0, J, 0, 1100000},  // held and pressed
+      {J, J, 0, 100000},                                           // held only
+      {0, U, 1, 1000100},                                          // up also jumps
+      {U, U, 1, 100},     {0, U, 0, 100},     {0, L | D | T | J, 0, 1111001},
   };
   for (const Case& c : cases) {
     ConfigBlock[cfg::upJumps] = c.upJumps;
@@ -57,10 +51,8 @@ TEST_F(ReplayTest, PlaybackDecodesEveryFlag) {
     std::array<int32_t, 10> buttons;
   };
   const Case cases[] = {
-      {0, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-      {1100000, {0, 0, 0, 0, 0, 1, 1, 0, 0, 0}},
-      {10011010, {0, 1, 0, 1, 1, 0, 0, 1, 0, 0}},
-      {1111111, {1, 1, 1, 1, 1, 1, 1, 0, 0, 0}},
+      {0, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},        {1100000, {0, 0, 0, 0, 0, 1, 1, 0, 0, 0}},
+      {10011010, {0, 1, 0, 1, 1, 0, 0, 1, 0, 0}}, {1111111, {1, 1, 1, 1, 1, 1, 1, 0, 0, 0}},
       {-5, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
   };
   for (const Case& c : cases) {

@@ -12,8 +12,8 @@ namespace vek {
 namespace {
 
 using test::Bit;
+using namespace test::keys;
 
-constexpr uint32_t CONFIRM = Bit(BUTTON_B);
 constexpr int32_t TIME_0_05_00 = 1000500;  // 0 min 5 s 0 frames
 
 class ResultTest : public test::StageTest {
@@ -99,10 +99,8 @@ TEST_F(ResultTest, FinishPicksTheNextSceneAndStage) {
     int32_t menuStage;
   };
   const Case cases[] = {
-      {0, 0, 0, SCENE_STAGE, 8, 0, 8},
-      {0, 1, 0, SCENE_STAGE_SELECT, 7, 1, 7},
-      {1, 0, 0, SCENE_STAGE, 8, 0, 7},
-      {1, 0, 1, SCENE_TITLE, 8, 1, 7},
+      {0, 0, 0, SCENE_STAGE, 8, 0, 8},        {0, 1, 0, SCENE_STAGE_SELECT, 7, 1, 7},
+      {1, 0, 0, SCENE_STAGE, 8, 0, 7},        {1, 0, 1, SCENE_TITLE, 8, 1, 7},
       {1, 1, 0, SCENE_STAGE_SELECT, 7, 1, 7},
   };
   test::WriteText("replay/1/replay_data_7.dat", std::string(16, '\0'));
@@ -140,8 +138,8 @@ TEST_F(ResultTest, PlayerGlidesInAStraightLineTo300By220) {
     int afterOneX, afterOneY;
   };
   const Case cases[] = {
-      {100, 32, 102, 34},   // offsets 9900 / (10000 / 200) and 9900 / (10000 / 188)
-      {300, 32, 300, 34},   // already at x 300: no sideways move
+      {100, 32, 102, 34},  // offsets 9900 / (10000 / 200) and 9900 / (10000 / 188)
+      {300, 32, 300, 34},  // already at x 300: no sideways move
       {500, 220, 498, 220},
   };
   for (const Case& c : cases) {

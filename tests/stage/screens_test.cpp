@@ -13,12 +13,8 @@ namespace vek {
 namespace {
 
 using test::Bit;
+using namespace test::keys;
 
-constexpr uint32_t UP = Bit(BUTTON_UP);
-constexpr uint32_t DOWN = Bit(BUTTON_DOWN);
-constexpr uint32_t CONFIRM = Bit(BUTTON_B);
-constexpr uint32_t CANCEL = Bit(BUTTON_Y);
-constexpr uint32_t PAUSE = Bit(BUTTON_X);
 
 class ScreensTest : public test::StageTest {
  protected:
@@ -121,12 +117,9 @@ TEST_F(ScreensTest, ViewerStepsBetweenStagesAndConfirmReturnsToTheTitle) {
     bool ends;
   };
   const Case cases[] = {
-      {7, Bit(BUTTON_LEFT), 6, SCENE_STAGE, true},
-      {7, Bit(BUTTON_RIGHT), 8, SCENE_STAGE, true},
-      {1, Bit(BUTTON_LEFT), 1, SCENE_STAGE, false},
-      {50, Bit(BUTTON_RIGHT), 50, SCENE_STAGE, false},
-      {7, CONFIRM, 7, SCENE_TITLE, true},
-      {7, CANCEL, 7, SCENE_TITLE, true},
+      {7, Bit(BUTTON_LEFT), 6, SCENE_STAGE, true},  {7, Bit(BUTTON_RIGHT), 8, SCENE_STAGE, true},
+      {1, Bit(BUTTON_LEFT), 1, SCENE_STAGE, false}, {50, Bit(BUTTON_RIGHT), 50, SCENE_STAGE, false},
+      {7, CONFIRM, 7, SCENE_TITLE, true},           {7, CANCEL, 7, SCENE_TITLE, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stage * 100 + static_cast<int>(c.button % 97));
@@ -160,9 +153,9 @@ class ScreensAudioTest : public ScreensTest {
     for (int i = 1; i <= 7; ++i) {
       std::filesystem::copy_file(silent, "sound/bgm/0" + std::to_string(i) + ".ogg");
     }
-    for (const char* se : {"atk1", "damage", "l1", "landing", "msg", "select", "sw", "jump",
-                           "puwa", "reflect_hit", "item", "se01", "se02", "se03", "se04",
-                           "se05", "se06", "se07", "se08", "se09", "se10"}) {
+    for (const char* se : {"atk1", "damage", "l1",          "landing", "msg",  "select", "sw",
+                           "jump", "puwa",   "reflect_hit", "item",    "se01", "se02",   "se03",
+                           "se04", "se05",   "se06",        "se07",    "se08", "se09",   "se10"}) {
       test::WriteWav(std::string("sound/se/") + se + ".wav");
     }
     OpenAudio();
@@ -191,9 +184,9 @@ TEST_F(ScreensAudioTest, ViewerPlaysTheGroupMusicOnlyWhenEnteringAGroup) {
     bool music;
   };
   const Case cases[] = {
-      {11, Bit(BUTTON_LEFT), true},    // into stage 10
+      {11, Bit(BUTTON_LEFT), true},  // into stage 10
       {12, Bit(BUTTON_LEFT), false},
-      {10, Bit(BUTTON_RIGHT), true},   // into stage 11
+      {10, Bit(BUTTON_RIGHT), true},  // into stage 11
       {11, Bit(BUTTON_RIGHT), false},
   };
   for (const Case& c : cases) {
@@ -216,7 +209,7 @@ TEST_F(ScreensAudioTest, StageStartMusicRule) {
     const char* music;  // nullptr: none started
   };
   const Case cases[] = {
-      {12, 1, 0, "music 2"}, {12, 0, 0, nullptr}, {11, 0, 0, "music 2"},
+      {12, 1, 0, "music 2"}, {12, 0, 0, nullptr},   {11, 0, 0, "music 2"},
       {11, 0, 1, nullptr},   {41, 0, 0, "music 5"},
   };
   for (const Case& c : cases) {
@@ -244,11 +237,9 @@ TEST_F(ScreensAudioTest, ResultJingleOfTheGroupRecordOrPlain) {
     const char* se;
   };
   const Case cases[] = {
-      {7, 5, 0, "se 11"},   // a throw record in group 1
-      {7, 4, 0, "se 16"},   // equal: plain
-      {23, 5, 0, "se 13"},
-      {23, 4, 0, "se 18"},
-      {23, 5, 1, "se 18"},  // playback shows no record
+      {7, 5, 0, "se 11"},                                             // a throw record in group 1
+      {7, 4, 0, "se 16"},                                             // equal: plain
+      {23, 5, 0, "se 13"}, {23, 4, 0, "se 18"}, {23, 5, 1, "se 18"},  // playback shows no record
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stage * 100 + c.bestThrows * 10 + c.playback);

@@ -45,6 +45,19 @@ std::vector<int32_t> ReadWords(const std::string& path);
 
 constexpr uint32_t Bit(int button) { return 1u << button; }
 
+// The buttons that play the stage's roles in the default key map.
+namespace keys {
+constexpr uint32_t UP = Bit(BUTTON_UP);
+constexpr uint32_t DOWN = Bit(BUTTON_DOWN);
+constexpr uint32_t LEFT = Bit(BUTTON_LEFT);
+constexpr uint32_t RIGHT = Bit(BUTTON_RIGHT);
+constexpr uint32_t JUMP = Bit(BUTTON_B);
+constexpr uint32_t THROW = Bit(BUTTON_Y);
+constexpr uint32_t PAUSE = Bit(BUTTON_X);
+constexpr uint32_t CONFIRM = Bit(BUTTON_B);
+constexpr uint32_t CANCEL = Bit(BUTTON_Y);
+}  // namespace keys
+
 // Buttons that the test sets; they take effect at the next pump, as on the console.
 class LiveButtons : public ButtonSource {
  public:

@@ -1,3 +1,5 @@
+#include "stage/stage.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -7,18 +9,14 @@
 #include "core/config.h"
 #include "core/image.h"
 #include "core/runtime.h"
-#include "stage/stage.h"
 #include "stage_fixture.h"
 
 namespace vek {
 namespace {
 
 using test::Bit;
+using namespace test::keys;
 
-constexpr uint32_t RIGHT = Bit(BUTTON_RIGHT);
-constexpr uint32_t JUMP = Bit(BUTTON_B);
-constexpr uint32_t THROW = Bit(BUTTON_Y);
-constexpr uint32_t CONFIRM = Bit(BUTTON_B);
 
 // A floor, the start cell at (64, 32), an enemy reached by walking (x 160),
 // the bonus target on the way (x 256) and an enemy in the air (384, 64) that
@@ -75,7 +73,8 @@ TEST_F(StageSceneTest, ClearWritesRecordsAndReplaysAndTheTimeReplayPlaysBackTheS
   EXPECT_EQ(log[0], 0);
   EXPECT_EQ(log[1], 0);      // the first play frame sees the intro's last sample
   EXPECT_EQ(log[2], 10010);  // right and the throw
-  EXPECT_EQ(test::ReadBytes("replay/1/replay_data_j7.dat"), test::ReadBytes("replay/1/replay_data_7.dat"));
+  EXPECT_EQ(test::ReadBytes("replay/1/replay_data_j7.dat"),
+            test::ReadBytes("replay/1/replay_data_7.dat"));
   EXPECT_EQ(test::FileSize("replay/1/replay_data_w_7.dat"), 144000);
   const std::vector<int32_t> progress = test::ReadWords("save/work.sav");
   ASSERT_EQ(progress.size(), 1024u);
@@ -208,8 +207,8 @@ class GarbageTest : public test::StageTest {
     StageInit();
     for (int i = 0; i < frames && stageRunning == 1; ++i) {
       // Never the quit combination: L and R are left out.
-      Hold(Next() & (Bit(BUTTON_UP) | Bit(BUTTON_DOWN) | Bit(BUTTON_LEFT) | RIGHT | JUMP |
-                     THROW | Bit(BUTTON_X)));
+      Hold(Next() & (Bit(BUTTON_UP) | Bit(BUTTON_DOWN) | Bit(BUTTON_LEFT) | RIGHT | JUMP | THROW |
+                     Bit(BUTTON_X)));
       Step();
     }
     StageExit();
@@ -221,8 +220,8 @@ TEST_F(GarbageTest, StoredNumbersOutOfRangeAndRandomMapsRunSafely) {
     int32_t world;
     int32_t stage;
   };
-  const Case cases[] = {{1, INT_MAX}, {1, INT_MIN}, {1, -3},         {1, 0},
-                        {1, 51},      {2, 1000},    {INT_MIN, 1},    {INT_MAX, INT_MAX}};
+  const Case cases[] = {{1, INT_MAX}, {1, INT_MIN}, {1, -3},      {1, 0},
+                        {1, 51},      {2, 1000},    {INT_MIN, 1}, {INT_MAX, INT_MAX}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.world) + "/" + std::to_string(c.stage));
     RandomStage(c.world, c.stage);
@@ -243,10 +242,9 @@ TEST_F(GarbageTest, RandomWorkFileTargetsAndReplayPlaySafely) {
     const std::vector<int32_t> work = test::ReadWords("save/work.sav");
     RandomStage(work[work::worldNo], work[work::stageNo]);
     test::MakeDirs("replay/" + std::to_string(work[work::worldNo]));
-    test::WriteText(
-        "replay/" + std::to_string(work[work::worldNo]) + "/replay_data_" +
-            std::to_string(work[work::stageNo]) + ".dat",
-        RandomBytes(144000));
+    test::WriteText("replay/" + std::to_string(work[work::worldNo]) + "/replay_data_" +
+                        std::to_string(work[work::stageNo]) + ".dat",
+                    RandomBytes(144000));
     ConfigBlock[cfg::replayPlayback] = round % 2;
     ConfigBlock[cfg::replayKind] = 0;
     ConfigBlock[cfg::viewerMode] = round == 3 ? 1 : 0;
