@@ -71,9 +71,9 @@ bool CellVisible(int k, int r) {
 }
 
 // Draws a 32 x 32 tile of a sheet at the cell's place; v picks the sheet cell.
-void DrawSheetTile(int slot, int k, int r, int32_t v, int shiftX) {
-  DrawImagePart(slot, CELL_SIZE * k - cameraX, CELL_SIZE * r - cameraY, (v % 100) * 32 + shiftX,
-                (v / 100) * 32, 32, 32);
+void DrawSheetTile(int slot, int k, int r, int32_t v, long long shiftX) {
+  DrawImagePart(slot, CELL_SIZE * k - cameraX, CELL_SIZE * r - cameraY,
+                ClampToInt32((v % 100) * 32LL + shiftX), (v / 100) * 32, 32, 32);
 }
 
 bool PerGroupTile(int32_t v) { return v >= 100 && v <= 219; }
@@ -152,7 +152,7 @@ void DrawTileLayer2() {
       }
       const int32_t v = layer1[r * MAP_WIDTH + k];
       if (PerGroupTile(v)) {
-        DrawSheetTile(10, k, r, v, static_cast<int>(ClampToInt32(shift)));
+        DrawSheetTile(10, k, r, v, shift);
       }
       DrawSheetTile(11, k, r, layer2[r * MAP_WIDTH + k], 0);
     }

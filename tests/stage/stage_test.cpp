@@ -17,7 +17,6 @@ namespace {
 using test::Bit;
 using namespace test::keys;
 
-
 // A floor, the start cell at (64, 32), an enemy reached by walking (x 160),
 // the bonus target on the way (x 256) and an enemy in the air (384, 64) that
 // takes a jump.
@@ -231,6 +230,22 @@ TEST_F(GarbageTest, StoredNumbersOutOfRangeAndRandomMapsRunSafely) {
     // Missing maps for such numbers are handled the same way.
     test::WriteWork(c.world, c.stage == INT_MIN ? INT_MIN + 1 : c.stage - 1);
     Play(5);
+  }
+}
+
+TEST_F(GarbageTest, HugeStageNumbersDrawPerGroupTilesAndClearSafely) {
+  for (int32_t stage : {INT_MAX, INT_MIN}) {
+    SCOPED_TRACE(stage);
+    test::StageMap map;
+    map.stage = stage;
+    map.tiles = test::CellRow(74, 0, 19, 150);  // per-group tiles: shifted by the group
+    WriteStageMap(map);
+    test::WriteWork(1, stage);
+    DebugStageProduction = 1;
+    Play(10);  // no enemy: cleared at once, and the result finishes
+    DebugStageProduction = 0;
+    EXPECT_EQ(test::ReadWords("save/work.sav")[work::stageNo],
+              stage == INT_MAX ? INT_MAX : INT_MIN + 1);
   }
 }
 
