@@ -44,7 +44,7 @@ void DemoInit() {
   LoadImage("image/bak/1_256.bmp", 11, 1);
   LoadImage("image/demo0/mesh.bmp", 20, 1);
   const int32_t stage = ConfigBlock[cfg::menuStage];
-  if (ConfigBlock[cfg::musicFromMenu] == 0 && stage >= 1 && stage <= LAST_STAGE) {
+  if (ConfigBlock[cfg::musicFromMenu] == 0 && stage >= 1 && stage <= STAGE_COUNT) {
     PlayMusic(0);
   }
   demoTimer = 0;
@@ -62,7 +62,7 @@ void DemoUpdate() {
     LeaveForStage();
   }
   const int32_t stage = ConfigBlock[cfg::menuStage];
-  if (stage >= 11 && stage <= LAST_STAGE) {
+  if (stage >= 11 && stage <= STAGE_COUNT) {
     LeaveForStage();
   }
 }

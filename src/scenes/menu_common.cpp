@@ -9,19 +9,19 @@ namespace vek {
 int cursorAnim = 0;
 int bgScroll = 0;
 
-int RecordSet() { return ConfigBlock[cfg::altSet] == 1 ? 1 : 0; }
+int MenuRecordSet() { return ConfigBlock[cfg::altSet] == 1 ? 1 : 0; }
 
 int32_t CurrentRecord(int base, long long stage) {
-  return ConfigWord(RecordWord(base, RecordSet(), stage));
+  return ConfigWord(RecordWord(base, MenuRecordSet(), stage));
 }
 
 void BuildStartWork() {
-  WorkBlock[WORK_SAVED_X] = 256;
-  WorkBlock[WORK_SAVED_Y] = 48;
-  WorkBlock[WORK_WORLD_NO] = ConfigBlock[cfg::altSet] == 1 ? 2 : 1;
-  WorkBlock[WORK_STAGE_NO] = ConfigBlock[cfg::menuStage];
-  WorkBlock[WORK_SAVED_LIFE] = 3;
-  WorkBlock[WORK_MAX_LIFE] = 3;
+  WorkBlock[work::savedX] = 256;
+  WorkBlock[work::savedY] = 48;
+  WorkBlock[work::worldNo] = ConfigBlock[cfg::altSet] == 1 ? 2 : 1;
+  WorkBlock[work::stageNo] = ConfigBlock[cfg::menuStage];
+  WorkBlock[work::savedLife] = 3;
+  WorkBlock[work::maxLife] = 3;
 }
 
 void WriteStartFiles() {

@@ -6,10 +6,10 @@
 #include <cstdint>
 
 #include "core/image.h"
+#include "stage/stage.h"
 
 namespace vek {
 
-constexpr int LAST_STAGE = 50;  // stages per map set
 constexpr int SE_MESSAGE = 4;   // "sound/se/msg.wav": not possible now
 constexpr int SE_SELECT = 5;    // "sound/se/select.wav": every cursor or value change
 
@@ -18,18 +18,10 @@ extern int cursorAnim;  // 0..39, cursor cell = cursorAnim / 10
 extern int bgScroll;    // 0..100, background tile offset
 
 // The record set of the map set chosen by altSet: 1 for the alternative set.
-int RecordSet();
+int MenuRecordSet();
 // The record word (base + recordSet * 50 + stage) of stage in the current set,
 // read bounds-checked: a stage outside 1..50 reads 0.
 int32_t CurrentRecord(int base, long long stage);
-
-// Words of the progress record "save/work.sav" that the menus fill.
-constexpr int WORK_SAVED_X = 0;
-constexpr int WORK_SAVED_Y = 1;
-constexpr int WORK_WORLD_NO = 2;
-constexpr int WORK_STAGE_NO = 3;
-constexpr int WORK_SAVED_LIFE = 5;
-constexpr int WORK_MAX_LIFE = 6;
 
 // Fills the cleared WorkBlock with the progress record of a fresh attempt at
 // menuStage (the stage select makes its highlighted stage menuStage first).

@@ -2,14 +2,15 @@
 // dispatcher, like SCENE_QUIT does.
 #include "core/runtime.h"
 #include "scenes/scenes.h"
+#include "stage/stage.h"
 
 namespace vek {
 
 SceneLoop SceneLoopFor(int32_t id) {
   static const SceneLoop LOOPS[8] = {
-      nullptr,        // SCENE_QUIT
+      nullptr,               // SCENE_QUIT
       TitleSceneLoop,        // SCENE_TITLE
-      nullptr,        // SCENE_STAGE
+      StageSceneLoop,        // SCENE_STAGE
       OptionSceneLoop,       // SCENE_OPTION
       EndingSceneLoop,       // SCENE_ENDING
       LogoSceneLoop,         // SCENE_LOGO

@@ -36,8 +36,8 @@ struct Goals {
 
 // A goal counts as met when the record is not worse than the target.
 Goals GoalsOf(int stage) {
-  const long long timeWord = RecordWord(cfg::bestTimeBase, RecordSet(), stage);
-  const long long throwWord = RecordWord(cfg::bestThrowsBase, RecordSet(), stage);
+  const long long timeWord = RecordWord(cfg::bestTimeBase, MenuRecordSet(), stage);
+  const long long throwWord = RecordWord(cfg::bestThrowsBase, MenuRecordSet(), stage);
   Goals goals;
   goals.time = ConfigWord(timeWord) <= ReadAt(targetTable, timeWord);
   goals.throws = ConfigWord(throwWord) <= ReadAt(targetTable, throwWord);
@@ -97,8 +97,8 @@ void DrawHighlightedStage() {
   DrawDigitsPadded(stage, 2, 384, 270, 18, 0, 0, 20, 16);
   DrawMenuCursor(3, 128 * selGroup, 64 + 16 * selRow);
 
-  const long long timeWord = RecordWord(cfg::bestTimeBase, RecordSet(), stage);
-  const long long throwWord = RecordWord(cfg::bestThrowsBase, RecordSet(), stage);
+  const long long timeWord = RecordWord(cfg::bestTimeBase, MenuRecordSet(), stage);
+  const long long throwWord = RecordWord(cfg::bestThrowsBase, MenuRecordSet(), stage);
   DrawPackedTime(ConfigWord(timeWord), {380, 440, 500}, 296, 18, 20, 16);
   DrawDigits(ConfigWord(throwWord), 3, 360, 356, 18, 0, 0, 20, 16);
   DrawPackedTime(ReadAt(targetTable, timeWord), {380, 440, 500}, 312, 18, 20, 16);
@@ -127,7 +127,7 @@ void StageSelectInit() {
   }
   // A settings file may name a stage outside the grid; open on the nearest.
   int stage = ConfigBlock[cfg::menuStage];
-  stage = stage < 1 ? 1 : (stage > LAST_STAGE ? LAST_STAGE : stage);
+  stage = stage < 1 ? 1 : (stage > STAGE_COUNT ? STAGE_COUNT : stage);
   selRow = stage % 10 - 1;
   selGroup = stage / 10;
   if (stage % 10 == 0) {

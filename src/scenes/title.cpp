@@ -55,8 +55,8 @@ void StartStage(const StartKind& kind, int scene) {
   ClearWorkBlock();
   BuildStartWork();
   if (kind.demonstration) {
-    WorkBlock[WORK_STAGE_NO] = 1;
-    WorkBlock[WORK_WORLD_NO] = 0;
+    WorkBlock[work::stageNo] = 1;
+    WorkBlock[work::worldNo] = 0;
   }
   ConfigBlock[cfg::resumeStage] = kind.resumeHere ? ConfigBlock[cfg::menuStage] : -1;
   ConfigBlock[cfg::musicFromMenu] = 1;
@@ -140,8 +140,8 @@ void StepStage(int delta) {
   const int32_t highest = ConfigBlock[cfg::highestStage];
   stage += delta;
   if (delta < 0 && stage <= 0) {
-    stage = highest > LAST_STAGE ? LAST_STAGE : highest;
-  } else if (delta > 0 && (stage > highest || stage > LAST_STAGE)) {
+    stage = highest > STAGE_COUNT ? STAGE_COUNT : highest;
+  } else if (delta > 0 && (stage > highest || stage > STAGE_COUNT)) {
     stage = 1;
   }
 }
@@ -254,8 +254,8 @@ void TitleInit() {
   if (ConfigBlock[cfg::resumeStage] != -1) {
     stage = ConfigBlock[cfg::resumeStage];
   }
-  if (stage > LAST_STAGE) {
-    stage = LAST_STAGE;
+  if (stage > STAGE_COUNT) {
+    stage = STAGE_COUNT;
   }
   // A hand-edited or damaged settings file may hold no stage at all.
   if (stage < 1) {

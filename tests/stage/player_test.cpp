@@ -1,0 +1,298 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/config.h"
+#include "stage/stage.h"
+#include "stage_fixture.h"
+
+namespace vek {
+namespace {
+
+using test::Bit;
+using namespace test::keys;
+
+
+void SetCell(int column, int row, int32_t value) { layer1[row * MAP_WIDTH + column] = value; }
+
+void FloorRow(int row, int32_t value = 100) {
+  for (int k = 0; k < 20; ++k) {
+    SetCell(k, row, value);
+  }
+}
+
+class PlayerTest : public test::StageTest {
+ protected:
+  void SetUp() override {
+    StageTest::SetUp();
+    EmptyStage();
+    StageState = STAGE_PLAY;
+    player.life = 1;
+    player.state = PLAYER_STAND;
+    player.vLevel = VLEVEL_GROUNDED;
+  }
+  void Place(int x, int y) {
+    player.x = x;
+    player.y = y;
+  }
+  // One player frame with these buttons newly sampled.
+  void Frame(uint32_t buttons = 0) {
+    Sample(buttons);
+    UpdatePlayer();
+  }
+  // The y change of each of n frames without buttons.
+  std::vector<int> Rises(int n) {
+    std::vector<int> out;
+    for (int i = 0; i < n; ++i) {
+      const int before = player.y;
+      Frame();
+      out.push_back(player.y - before);
+    }
+    return out;
+  }
+};
+
+std::vector<int> Repeat(int value, int n) { return std::vector<int>(n, value); }
+
+std::vector<int> Join(std::initializer_list<std::vector<int>> parts) {
+  std::vector<int> all;
+  for (const auto& p : parts) {
+    all.insert(all.end(), p.begin(), p.end());
+  }
+  return all;
+}
+
+TEST_F(PlayerTest, JumpRisesInStepsHangsFallsAndLandsOnTheFloor) {
+  FloorRow(74);
+  Place(64, 32);
+  Frame();  // standing on an aligned floor: nothing moves
+  EXPECT_EQ(player.y, 32);
+  EXPECT_EQ(player.vLevel, VLEVEL_GROUNDED);
+
+  Frame(JUMP);
+  EXPECT_EQ(player.state, PLAYER_AIR);
+  EXPECT_EQ(player.vLevel, JUMP_VLEVEL);
+  EXPECT_EQ(player.y, 32);
+  EXPECT_EQ(Rises(42),
+            Join({Repeat(6, 9), Repeat(1, 10), Repeat(0, 10), Repeat(-1, 10), Repeat(-3, 3)}));
+  // From y = 87 the fall reaches the floor cell and snaps onto its top.
+  for (int i = 0; i < 30 && player.vLevel != VLEVEL_GROUNDED; ++i) {
+    Frame();
+  }
+  EXPECT_EQ(player.y, 32);
+  EXPECT_EQ(player.state, PLAYER_STAND);
+}
+
+TEST_F(PlayerTest, WalkStartsOneFrameAfterThePressAndStopsOnRelease) {
+  FloorRow(74);
+  Place(64, 32);
+  Frame(RIGHT);
+  EXPECT_EQ(player.state, PLAYER_WALK);
+  EXPECT_EQ(player.x, 64);
+  Frame(RIGHT);
+  EXPECT_EQ(player.x, 66);
+  Frame(RIGHT);
+  EXPECT_EQ(player.x, 68);
+  Frame();
+  EXPECT_EQ(player.state, PLAYER_STAND);
+  EXPECT_EQ(player.x, 68);
+}
+
+TEST_F(PlayerTest, InTheAirSidewaysMovementStartsAtOnce) {
+  Place(64, 300);
+  player.vLevel = -1;
+  player.state = PLAYER_AIR;
+  Frame(RIGHT);
+  EXPECT_EQ(player.x, 66);
+}
+
+TEST_F(PlayerTest, WalkingOffALedgeDropsOnePixelForTenFrames) {
+  Place(200, 32);  // grounded, but nothing below
+  EXPECT_EQ(Rises(12), Join({Repeat(-1, 10), Repeat(-3, 2)}));
+  EXPECT_EQ(player.state, PLAYER_AIR);
+}
+
+TEST_F(PlayerTest, GroundedAtUnalignedYSnapsOntoTheCellUnderTheFootProbe) {
+  SetCell(2, 73, 100);  // world y 32..63
+  Place(64, 40);
+  UpdatePlayerFall();
+  EXPECT_EQ(player.y, 64);
+  EXPECT_EQ(player.vLevel, VLEVEL_GROUNDED);
+}
+
+TEST_F(PlayerTest, CeilingsStopTheRiseButPassThroughCellsDoNot) {
+  struct Case {
+    int32_t value;
+    int row;
+    bool jumps;
+    int top;     // highest y reached
+    int landsY;  // where the jump ends
+  };
+  const Case cases[] = {
+      {100, 71, true, 68, 32},   // ceiling at 96..127 cuts the rise at the head row
+      {100, 72, false, 32, 32},  // ceiling right above the head: no jump
+      {600, 72, true, 96, 96},   // 600..619 carries from above only
+      {0, 72, true, 96, 32},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value * 1000 + c.row);
+    EmptyStage();
+    player.state = PLAYER_STAND;
+    player.vLevel = VLEVEL_GROUNDED;
+    player.life = 1;
+    FloorRow(74);
+    SetCell(2, c.row, c.value);
+    Place(64, 32);
+    Frame(JUMP);
+    EXPECT_EQ(player.state == PLAYER_AIR, c.jumps);
+    int top = player.y;
+    for (int i = 0; i < 80; ++i) {
+      Frame();
+      top = std::max(top, player.y);
+    }
+    EXPECT_EQ(top, c.top);
+    EXPECT_EQ(player.y, c.landsY);
+    EXPECT_EQ(player.vLevel, VLEVEL_GROUNDED);
+  }
+}
+
+TEST_F(PlayerTest, WallProbesUseTheBodyMiddleAndFootRowsOrRowSixtyAboveTheView) {
+  struct Case {
+    int y;
+    int wallRow;
+    bool stops;
+  };
+  const Case cases[] = {
+      {20, 73, true},                     // y + 16 is in row 73
+      {20, 74, true},                     // y + 5 is in row 74
+      {20, 72, false},  {500, 60, true},  // above the view both probes read row 60
+      {500, 59, false}, {500, 74, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.y * 100 + c.wallRow);
+    EmptyStage();
+    SetCell(5, c.wallRow, 150);  // wall only: neither floor nor ceiling
+    Place(140, c.y);             // body right edge 162 is inside column 5
+    StopAtWallRight();
+    EXPECT_EQ(player.x, c.stops ? 137 : 140);
+    Place(180, c.y);  // body left edge 190 is inside column 5
+    StopAtWallLeft();
+    EXPECT_EQ(player.x, c.stops ? 182 : 180);
+  }
+}
+
+TEST_F(PlayerTest, BuoyantCellsChangeTheSpeedOfEachLevel) {
+  struct Case {
+    int level;
+    int normal;
+    int buoyant;
+  };
+  const Case cases[] = {{7, 17, 22}, {5, 6, 8}, {3, 1, 1}, {-1, 0, 0}, {-3, -1, 0}, {-4, -3, -1}};
+  for (const Case& c : cases) {
+    for (int buoyant = 0; buoyant <= 1; ++buoyant) {
+      SCOPED_TRACE(c.level * 10 + buoyant);
+      EmptyStage();
+      SetCell(2, 65, buoyant ? 318 : 0);  // the foot row at y = 300
+      Place(64, 300);
+      player.state = PLAYER_AIR;
+      player.vLevel = c.level;
+      player.fallTick = 4;  // no level step this frame
+      UpdatePlayerFall();
+      EXPECT_EQ(player.y - 300, buoyant ? c.buoyant : c.normal);
+    }
+  }
+}
+
+TEST_F(PlayerTest, FallingOutCostsTheLifeAndHoldsThePlayerAtTheLimit) {
+  Place(512, 6);
+  player.vLevel = -4;
+  player.state = PLAYER_AIR;
+  // Row 75 is the header, not a floor: a header word that looks like a floor
+  // cell must not catch the player under the map.
+  SetCell(16, 75, 100);
+  SetCell(17, 75, 100);
+  for (int i = 0; i < 20; ++i) {
+    UpdatePlayerFall();
+  }
+  EXPECT_EQ(player.y, FALL_LIMIT);
+  EXPECT_EQ(player.life, 0);
+  EXPECT_EQ(player.invincible, INVINCIBLE_FRAMES);
+  CheckPlayerDown();
+  EXPECT_EQ(StageState, STAGE_MISS);
+  EXPECT_EQ(player.state, PLAYER_DEAD);
+}
+
+TEST_F(PlayerTest, ThrowCountsOncePerPressAndCapsAt999) {
+  const uint32_t THROW = Bit(BUTTON_Y);
+  FloorRow(74);
+  Place(64, 32);
+  Frame(THROW);
+  Frame(THROW);
+  Frame(THROW);
+  EXPECT_EQ(throwCount, 1);
+  Frame();
+  Frame(THROW);
+  EXPECT_EQ(throwCount, 2);
+  throwCount = 999;
+  Frame();
+  Frame(THROW);
+  EXPECT_EQ(throwCount, 999);
+}
+
+TEST_F(PlayerTest, PauseKeyOpensThePauseMenu) {
+  FloorRow(74);
+  Place(64, 32);
+  stageSeq.timer = 2;
+  stageSeq.blink = 7;
+  Frame(Bit(BUTTON_X));
+  EXPECT_EQ(StageState, STAGE_PAUSE);
+  EXPECT_EQ(stageSeq.timer, 0);
+  EXPECT_EQ(stageSeq.blink, 0);
+}
+
+TEST_F(PlayerTest, StageClockRollsMinutesFrom59To10) {
+  stageClock = {59, 59, 59, 0, 0};
+  AdvanceStageClock();
+  EXPECT_EQ(stageClock.frames, 0);
+  EXPECT_EQ(stageClock.seconds, 0);
+  EXPECT_EQ(stageClock.minutes, 10);
+  stageClock = {59, 59, 8, 0, 0};
+  AdvanceStageClock();
+  EXPECT_EQ(stageClock.minutes, 9);
+}
+
+TEST_F(PlayerTest, RightEdgeExitLoadsTheTargetStageAndKeepsTheAttempt) {
+  test::StageMap target;
+  target.stage = 7;
+  target.tiles = test::CellRow(74, 0, 19, 100);
+  target.enemies = {{10, 73, 101}};
+  WriteStageMap(target);
+  for (int y : {40, 100}) {  // the right exit is taken only up to y = 75
+    SCOPED_TRACE(y);
+    EmptyStage();
+    worldNo = 1;
+    stageNo = 3;
+    throwCount = 5;
+    mapHeader[hdr::rightExit] = 1;
+    mapHeader[hdr::rightTarget] = 7;
+    EnemyPool[3].active = 1;
+    EnemyPool[3].kind = 1;
+    Place(608, y);
+    player.vLevel = -1;
+    player.fallTick = 4;
+    player.state = PLAYER_AIR;
+    player.safeX = 99;
+    Frame(RIGHT);
+    const bool taken = y <= 75;
+    EXPECT_EQ(stageNo, taken ? 7 : 3);
+    EXPECT_EQ(player.x, taken ? 0 : 608);
+    EXPECT_EQ(player.safeX, taken ? 0 : 99);
+    EXPECT_EQ(throwCount, 5);
+    EXPECT_EQ(EnemyPool[3].active, taken ? 0 : 1);
+    EXPECT_EQ(EnemyPool[0].active == 1 && EnemyPool[0].posX == 320, taken);
+    EXPECT_EQ(layer1[74 * MAP_WIDTH + 5], taken ? 100 : 0);
+  }
+}
+
+}  // namespace
+}  // namespace vek
