@@ -187,6 +187,11 @@ void CloseAudio() {
       sounds[i] = nullptr;
     }
   }
+  // Nothing plays on a closed mixer: forget the channels so that a later
+  // UpdateAudio does not ask the closed mixer about them.
+  for (int c = 0; c < SE_CHANNELS; ++c) {
+    channelSound[c] = -1;
+  }
   Mix_CloseAudio();
   audioAvailable = 0;
 }

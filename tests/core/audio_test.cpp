@@ -85,6 +85,19 @@ TEST_F(AudioTest, ChannelBookkeeping) {
   EXPECT_EQ(ChannelsPlaying(2), 0);
 }
 
+TEST_F(AudioTest, ClosingForgetsTheChannels) {
+  LoadSounds();
+  PlaySe(3);
+  PlaySe(4);
+  CloseAudio();
+  for (int c = 0; c < SE_CHANNELS; ++c) {
+    EXPECT_EQ(ChannelSound(c), -1);
+  }
+  UpdateAudio();  // must not ask the closed mixer
+  PlaySe(3);
+  EXPECT_EQ(ChannelSound(0), -1);
+}
+
 TEST_F(AudioTest, OneMissingEffectSilencesEverything) {
   std::remove("sound/se/se05.wav");
   LoadSounds();
