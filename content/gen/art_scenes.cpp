@@ -51,6 +51,9 @@ void WriteTitle() {
   t.Fill(0, 0, 640, 560, pal::SKY);
   t.VGradient(0, 0, 640, 120, pal::SEA, pal::SKY);
   t.Blit(scene, 0, 80, false);
+  // A dark band under the record line at the bottom of the screen.
+  t.Fill(0, 468, 640, 92, Darker(pal::BARK, 40));
+  t.Fill(0, 468, 640, 2, pal::INK);
   Save("image/title/title.bmp", t);
 
   // Menu panel at (160, 240); item n's row is at y 352 + 16 n on screen,
@@ -167,16 +170,16 @@ void WriteStageSelect() {
     for (int r = 0; r < 10; ++r) {
       int s = 10 * g + r + 1;
       char buf[8];
-      std::snprintf(buf, sizeof buf, "%d-%d", g + 1, r + 1);
-      (void)s;
+      std::snprintf(buf, sizeof buf, "%d", s);
       DrawTextIn(c, 30 + 128 * g + 5, 64 + 16 * r + 3, 36, 8, buf, num);
     }
   TextStyle lab = Label();
   DrawTextIn(c, 276, 232, 120, 16, "BACK TO TITLE", lab);
   // The highlighted stage: group digit at 348, stage at 384, y 270.
   c.Panel(70, 262, 560, 186, pal::NIGHT, 10);
-  DrawTextIn(c, 230, 270, 110, 16, "STAGE", lab, Align::RIGHT);
-  DrawTextIn(c, 368, 270, 16, 16, "/", Big(16, pal::SUN), Align::CENTER);
+  // "GROUP g · nn": the group digit is drawn at 348, the stage at 384.
+  DrawTextIn(c, 230, 270, 112, 16, "GROUP", lab, Align::RIGHT);
+  DrawTextIn(c, 368, 270, 16, 16, "\xC2\xB7", Big(16, pal::SUN), Align::CENTER);
   TextStyle cap = Label();
   cap.fill = pal::ICE;
   DrawTextIn(c, 90, 296, 270, 16, "BEST TIME", cap);

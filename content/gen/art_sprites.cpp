@@ -334,9 +334,9 @@ void WriteCutIn() {
   Canvas face = PlayerCell(8, 3);
   Canvas crop = face.Sub(2, 0, 28, 28);
   c.BlitScaled(crop, 8, 16, 3);
-  TextStyle st = Big(20, pal::WHITE);
+  TextStyle st = Big(18, pal::WHITE);
   st.outlineWidth = 2;
-  DrawText(c, 100, 112, "GOT IT!", st, Align::CENTER);
+  DrawText(c, 86, 110, "GOT IT!", st, Align::CENTER);
   Save("image/player/cutin.bmp", c);
 }
 

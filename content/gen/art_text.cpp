@@ -184,7 +184,7 @@ void WriteCursorSheet() {
   Medal(c, 0, 264, 64, 0);
   Medal(c, 64, 264, 64, 1);
   Medal(c, 128, 264, 64, 2);
-  Medal(c, 0, 328, 40, 0);
+  Medal(c, 0, 328, 40, 2);  // the result screen uses it for every goal
   Save("image/title/scl.bmp", c);
 }
 
@@ -202,7 +202,8 @@ void WritePauseMenu() {
 
 void WriteStageTexts() {
   Canvas c(400, 256);
-  DrawTextIn(c, 0, 0, 280, 60, "CATCH THEM ALL!", Big(32, pal::SUN), Align::CENTER);
+  // Drawn at x 180: centred on the screen at 140, so at most 280 wide.
+  DrawTextIn(c, 0, 0, 280, 60, "CATCH THEM ALL!", Big(26, pal::SUN), Align::CENTER);
   DrawTextIn(c, 0, 64, 200, 60, "READY...", Big(34, pal::WHITE));
   DrawTextIn(c, 0, 128, 200, 60, "GO!", Big(44, pal::EMBER));
   DrawTextIn(c, 0, 216, 280, 40, "EVERY CRITTER CAUGHT", Big(18, pal::WHITE), Align::CENTER);

@@ -1,4 +1,5 @@
 // Tile sheets, map objects, stage backdrops and the wipe square.
+#include <cmath>
 #include <string>
 
 #include "art.h"
@@ -401,10 +402,13 @@ Canvas Backdrop(int group) {
         c.Fill(x + 8, y + 20, 76, 4, pal::MIST);
       }
       for (int x = 0; x < 640; ++x) {
-        int h1 = 300 + (x * 7 % 97) / 8 + (((x / 40) % 2) ? 20 : 0);
-        int hill = 310 - static_cast<int>((x % 320) * (320 - x % 320) / 900);
-        c.Fill(x, hill, 1, 480 - hill, pal::PINE);
-        c.Fill(x, h1 + 60, 1, 480 - h1 - 60, pal::MOSS);
+        // Two rows of rolling hills: the far one dark, the near one light.
+        int far = 300 - static_cast<int>(40 * std::sin(x / 70.0) + 20 * std::sin(x / 23.0 + 1));
+        int near = 370 - static_cast<int>(30 * std::sin(x / 90.0 + 2) + 8 * std::sin(x / 31.0));
+        c.Fill(x, far, 1, 480 - far, pal::PINE);
+        c.Fill(x, near, 1, 480 - near, pal::MOSS);
+        c.Set(x, near, Lighter(pal::MOSS, 30));
+        c.Set(x, far, Lighter(pal::PINE, 25));
       }
       break;
     }
@@ -423,6 +427,7 @@ Canvas Backdrop(int group) {
       break;
     }
     case 3: {  // dunes at sunset
+      c.Fill(0, 0, 640, 480, pal::SAND);
       c.VGradient(0, 0, 640, 300, pal::EMBER, pal::SUN);
       c.Disc(320, 290, 70, Lighter(pal::SUN, 50));
       for (int k = 0; k < 3; ++k) {
