@@ -264,6 +264,24 @@ void Arrow(Canvas& c, int dir, Rgb col, int x0 = 0, int y0 = 0) {
   c.Blit(a, x0, y0);
 }
 
+// A three-quarter circle with an arrowhead: clockwise for a turn of 90
+// degrees, counter-clockwise for 270.
+void TurnArrow(Canvas& c, bool clockwise, Rgb col) {
+  const double kPi = 3.14159265358979323846;
+  for (int a = 0; a <= 270; a += 3) {
+    double r = (clockwise ? a - 90 : 180 - a) * kPi / 180;
+    for (int rad = 7; rad <= 9; ++rad)
+      c.Set(16 + static_cast<int>(std::lround(rad * std::cos(r))),
+            16 + static_cast<int>(std::lround(rad * std::sin(r))), col);
+  }
+  // The arc ends at the top for clockwise (heading right), at the left
+  // for counter-clockwise (heading down); the head points along the turn.
+  if (clockwise)
+    c.Triangle(9, 3, 9, 13, 14, 8, col);
+  else
+    c.Triangle(3, 18, 13, 18, 8, 23, col);
+}
+
 Canvas ObjectCell(int kind, int counterRow) {
   Canvas c(32, 32);
   int cat = kind / 100, var = kind % 100;
@@ -323,20 +341,15 @@ Canvas ObjectCell(int kind, int counterRow) {
     c.Fill(1, 0, 30, 32, pal::SLATE);
     for (int k = 0; k < 4; ++k) c.Fill(3 + 7 * k, 0, 5, 32, ch);
     c.Fill(1, 13, 30, 5, Darker(ch, 30));
-  } else if (cat == 9) {  // open gate: only its frame
+  } else if (cat == 9) {  // open gate: the bars drawn up into the lintel
     Rgb ch = CHANNEL_COLOR[var % 8];
-    c.Fill(1, 0, 3, 32, ch);
-    c.Fill(28, 0, 3, 32, ch);
-    c.Fill(1, 0, 30, 3, ch);
-    c.Dither(4, 3, 24, 29, ch, 2);
+    c.Fill(1, 0, 4, 32, pal::SLATE);
+    c.Fill(27, 0, 4, 32, pal::SLATE);
+    c.Fill(1, 0, 30, 7, pal::SLATE);
+    for (int k = 0; k < 4; ++k) c.Fill(3 + 7 * k, 1, 5, 5, ch);
   } else if (kind == 1001 || kind == 1002) {  // rotation switches
     c.Panel(2, 2, 28, 28, pal::PLUM, 8);
-    c.Frame(9, 9, 14, 14, pal::SUN, 2);
-    c.Fill(9, 9, 7, 7, pal::PLUM);
-    if (kind == 1001)
-      c.Triangle(9, 16, 16, 10, 16, 20, pal::SUN);  // a quarter back
-    else
-      c.Triangle(16, 9, 22, 16, 10, 16, pal::SUN);  // a quarter on
+    TurnArrow(c, kind == 1002, pal::SUN);
   } else if (kind == 1003) {  // spring
     c.Fill(4, 26, 24, 5, pal::STONE);
     for (int k = 0; k < 3; ++k) c.Fill(8 + (k % 2) * 2, 12 + 5 * k, 14, 3, pal::MIST);
@@ -351,11 +364,8 @@ Canvas ObjectCell(int kind, int counterRow) {
   } else if (kind >= 1008 && kind <= 1015) {  // arrow switches
     int grp = (kind - 1008) % 4 + 1;
     c.Panel(2, 2, 28, 28, pal::SEA, 8);
-    c.Disc(16, 16, 6, GROUP_COLOR[grp]);
-    if (kind <= 1011)
-      c.Triangle(6, 16, 12, 10, 12, 22, pal::WHITE);
-    else
-      c.Triangle(26, 16, 20, 10, 20, 22, pal::WHITE);
+    c.Disc(16, 16, 3, GROUP_COLOR[grp]);
+    TurnArrow(c, kind >= 1012, GROUP_COLOR[grp]);
   } else {
     return c;  // nothing drawn for unused cells
   }

@@ -21,7 +21,7 @@ namespace {
 struct Track {
   const char* file;
   int bpm;
-  int root;                // MIDI note of the key's tonic (octave 4)
+  int root;                // MIDI note of the key's tonic (octave 3)
   bool minor;
   std::vector<int> chords; // scale degrees 0..6, one per bar, cycled
   int bars;
@@ -126,6 +126,7 @@ void Melody(Song& s, const Motif& m, int bar, int variation) {
   for (size_t i = 0; i < m.at.size(); ++i) {
     int deg = m.degree[i] + chord;
     if (variation && i >= 5) deg += (variation % 2) ? 2 : -1;
+    while (deg > 9) deg -= 7;  // keep the tune within a singable range
     int midi = ScaleNote(s.t, deg) + 12;
     double hold = std::max(0.03, m.len[i] * s.step * 0.75 - 0.02);
     Voice v = Note(s.t.lead, midi, hold, 0.08, 0.16);
@@ -142,10 +143,10 @@ void Melody(Song& s, const Motif& m, int bar, int variation) {
 
 void Harmony(Song& s, int bar) {
   int chord = s.t.chords[bar % s.t.chords.size()];
-  int root = ScaleNote(s.t, chord) - 24;
+  int root = ScaleNote(s.t, chord) - 12;
   // Bass: root and fifth in eighths.
   for (int i = 0; i < 16; i += 2) {
-    int n = (i % 8 == 4) ? ScaleNote(s.t, chord + 4) - 24 : root;
+    int n = (i % 8 == 4) ? ScaleNote(s.t, chord + 4) - 12 : root;
     Voice b = Note(Wave::TRIANGLE, n, s.step * 1.4, 0.05, 0.42);
     s.Play(b, bar * 16 + i);
   }
@@ -275,13 +276,13 @@ int main(int argc, char** argv) {
   }
   // Menus, the five stage groups, and the ending (played once).
   const Track tracks[7] = {
-      {"01.ogg", 112, 67, false, {0, 5, 3, 4}, 16, Wave::SQUARE, 0.5, 1, true, 101, true},
-      {"02.ogg", 132, 72, false, {0, 3, 4, 0, 5, 3, 1, 4}, 24, Wave::SQUARE, 0.25, 2, true, 202, true},
-      {"03.ogg", 100, 62, true, {0, 5, 6, 4}, 16, Wave::TRIANGLE, 0.5, 1, false, 303, true},
-      {"04.ogg", 116, 64, true, {0, 6, 5, 4}, 20, Wave::SAW, 0.5, 2, true, 404, true},
-      {"05.ogg", 96, 69, false, {0, 3, 5, 4}, 16, Wave::SINE, 0.5, 1, false, 505, true},
-      {"06.ogg", 140, 65, true, {0, 5, 2, 6, 0, 3, 4, 4}, 24, Wave::SQUARE, 0.125, 3, true, 606, true},
-      {"07.ogg", 90, 65, false, {0, 4, 5, 3, 0, 1, 4, 0}, 16, Wave::TRIANGLE, 0.5, 1, false, 707, false},
+      {"01.ogg", 112, 55, false, {0, 5, 3, 4}, 16, Wave::SQUARE, 0.5, 1, true, 101, true},
+      {"02.ogg", 132, 60, false, {0, 3, 4, 0, 5, 3, 1, 4}, 24, Wave::SQUARE, 0.25, 2, true, 202, true},
+      {"03.ogg", 100, 50, true, {0, 5, 6, 4}, 16, Wave::TRIANGLE, 0.5, 1, false, 303, true},
+      {"04.ogg", 116, 52, true, {0, 6, 5, 4}, 20, Wave::SAW, 0.5, 2, true, 404, true},
+      {"05.ogg", 96, 57, false, {0, 3, 5, 4}, 16, Wave::SINE, 0.5, 1, false, 505, true},
+      {"06.ogg", 140, 53, true, {0, 5, 2, 6, 0, 3, 4, 4}, 24, Wave::SQUARE, 0.125, 3, true, 606, true},
+      {"07.ogg", 90, 53, false, {0, 4, 5, 3, 0, 1, 4, 0}, 16, Wave::TRIANGLE, 0.5, 1, false, 707, false},
   };
   std::string dir = std::string(argv[1]) + "/sound";
   mkdir(dir.c_str(), 0755);
