@@ -29,7 +29,7 @@ const Rgb FEET = pal::NIGHT;
 void DrawHero(Canvas& c, const Pose& p) {
   int bw = 20 + p.squash, bh = 19 - p.squash;
   int bx = 16 - bw / 2, by = 28 - bh + p.dy - 3;
-  if (by < 3) by = 3;  // keep the ear tuft inside the cell
+  if (by < 5) by = 5;  // keep the ear tuft inside the cell
   // Feet first, the body overlaps them.
   c.Ellipse(8 + p.footB, 26 + p.dy - p.liftB, 8, 5, Darker(FEET, 10));
   c.Ellipse(16 + p.footA, 26 + p.dy - p.liftA, 8, 5, FEET);
@@ -40,9 +40,10 @@ void DrawHero(Canvas& c, const Pose& p) {
   c.Ellipse(bx + 5, by + bh / 2, bw - 8, bh / 2 - 1, BELLY);
   // Ear tuft.
   c.Triangle(bx + 5, by + 2, bx + 9, by - 4 + (p.scarf & 1), bx + 11, by + 2, BODY);
-  // Scarf: a band and a tail blowing backwards.
-  int tail = by + bh * 3 / 5;
-  c.Fill(bx + 2, tail, bw - 4, 3, SCARF);
+  // Scarf: a band round the neck, under the face, and a tail blowing back.
+  int tail = by + bh * 3 / 4 - 1;
+  c.Fill(bx + 1, tail, bw - 2, 3, SCARF);
+  c.Fill(bx + 1, tail + 2, bw - 2, 1, Darker(SCARF, 25));
   int wave[4] = {0, 1, 2, 1};
   c.Fill(bx - 4, tail + wave[p.scarf], 6, 3, SCARF);
   c.Fill(bx - 7, tail + 1 + wave[(p.scarf + 1) & 3], 4, 2, Darker(SCARF, 15));
@@ -64,6 +65,7 @@ void DrawHero(Canvas& c, const Pose& p) {
       c.Fill(x + 1 + (p.look > 0 ? 1 : 0) - (p.look < 0 ? 1 : 0), ey + 2, 2, 3, pal::INK);
     }
   }
+  if (p.mouth == 0) c.Fill(ex + 4, ey + 8, 2, 1, pal::INK);
   if (p.mouth == 1) c.Fill(ex + 3, ey + 8, 4, 1, pal::INK);
   if (p.mouth == 2) c.Ellipse(ex + 3, ey + 7, 4, 3, pal::BERRY);
 }
