@@ -2,6 +2,7 @@
 // family and writes them under the game folder.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 
 #include "raster.h"
@@ -26,6 +27,20 @@ Canvas GroundTile(int group, int which);
 TextStyle Small();   // 8-pixel rows
 TextStyle Label();   // 16-pixel rows
 TextStyle Big(int size, Rgb fill = pal::SUN);
+
+// Clock separators for a line of two-glyph groups (mm ss ff, or hhh mm ss
+// with the first group one glyph further right): a colon after the first
+// group, then `second` after the next.
+void ClockSeparators(Canvas& c, int x, int y, int glyphW, int glyphH, const TextStyle& st,
+                     const char* second = ".");
+
+// A column of captions, one per row, left-aligned in boxes x..x+w.
+struct Caption {
+  int y;
+  const char* text;
+  const TextStyle& style;
+};
+void Captions(Canvas& c, int x, int w, int h, std::initializer_list<Caption> rows);
 
 void WriteSprites();   // player, shots, effects, cut-in, enemies, input display
 void WriteTiles();     // tile sheets, map objects, backdrops, wipe square

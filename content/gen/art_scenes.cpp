@@ -111,20 +111,18 @@ void WriteOption() {
     for (int k = 0; k < 7; ++k) DrawTextIn(m, 60, 56 + 8 * k, 136, 8, items[k], st);
     TextStyle info = Small();
     info.fill = pal::ICE;
-    DrawTextIn(m, 40, 120, 150, 8, "PLAY TIME", info);
-    DrawTextIn(m, 40, 128, 150, 8, alt ? "SET I BEST TOTAL" : "BEST TIME TOTAL", info);
-    DrawTextIn(m, 40, 136, 150, 8, alt ? "SET I THROWS" : "THROWS TOTAL", info);
+    Captions(m, 40, 150, 8,
+             {{120, "PLAY TIME", info},
+              {128, alt ? "SET I BEST TOTAL" : "BEST TIME TOTAL", info},
+              {136, alt ? "SET I THROWS" : "THROWS TOTAL", info}});
+    // Hours are three glyphs from x 190 (panel), minutes and seconds two.
     TextStyle digit = Small();
     digit.fill = pal::SUN;
-    for (int row : {120, 128}) {
-      DrawTextIn(m, 220, row, 10, 8, ":", digit, Align::CENTER);
-      DrawTextIn(m, 250, row, 10, 8, row == 120 ? ":" : ".", digit, Align::CENTER);
-    }
+    ClockSeparators(m, 200, 120, 10, 8, digit, ":");
+    ClockSeparators(m, 200, 128, 10, 8, digit);
     if (alt) {
-      DrawTextIn(m, 40, 160, 150, 8, "SET II BEST TOTAL", info);
-      DrawTextIn(m, 40, 168, 150, 8, "SET II THROWS", info);
-      DrawTextIn(m, 220, 160, 10, 8, ":", digit, Align::CENTER);
-      DrawTextIn(m, 250, 160, 10, 8, ".", digit, Align::CENTER);
+      Captions(m, 40, 150, 8, {{160, "SET II BEST TOTAL", info}, {168, "SET II THROWS", info}});
+      ClockSeparators(m, 200, 160, 10, 8, digit);
     }
     DrawTextIn(m, 60, 176, 136, 8, "SAVE AND EXIT", st);
     Save(alt ? "image/title/option2.bmp" : "image/title/option1.bmp", m);
@@ -135,10 +133,7 @@ void WriteOption() {
   off.fill = pal::MIST;
   TextStyle on = Small();
   on.fill = pal::LEAF;
-  DrawTextIn(sw, 0, 0, 200, 8, "OFF", off);
-  DrawTextIn(sw, 0, 8, 200, 8, "ON", on);
-  DrawTextIn(sw, 0, 16, 200, 8, "STANDARD", on);
-  DrawTextIn(sw, 0, 24, 200, 8, "EXTRA", on);
+  Captions(sw, 0, 200, 8, {{0, "OFF", off}, {8, "ON", on}, {16, "STANDARD", on}, {24, "EXTRA", on}});
   Save("image/title/on_off.bmp", sw);
   // Loaded by the option scene but not drawn: small companion pictures.
   Canvas lvel(200, 8);
@@ -182,17 +177,13 @@ void WriteStageSelect() {
   DrawTextIn(c, 368, 270, 16, 16, "\xC2\xB7", Big(16, pal::SUN), Align::CENTER);
   TextStyle cap = Label();
   cap.fill = pal::ICE;
-  DrawTextIn(c, 90, 296, 270, 16, "BEST TIME", cap);
-  DrawTextIn(c, 90, 312, 270, 16, "TARGET TIME", lab);
-  DrawTextIn(c, 90, 356, 270, 16, "FEWEST THROWS", cap);
-  DrawTextIn(c, 90, 372, 270, 16, "TARGET THROWS", lab);
-  DrawTextIn(c, 90, 428, 270, 16, "BONUS TARGET", cap);
+  Captions(c, 90, 270, 16,
+           {{296, "BEST TIME", cap}, {312, "TARGET TIME", lab}, {356, "FEWEST THROWS", cap},
+            {372, "TARGET THROWS", lab}, {428, "BONUS TARGET", cap}});
   TextStyle sep = Big(17, pal::SUN);
   sep.outlineWidth = 1;
-  for (int y : {296, 312}) {
-    DrawTextIn(c, 420, y, 20, 16, ":", sep, Align::CENTER);
-    DrawTextIn(c, 480, y, 20, 16, ".", sep, Align::CENTER);
-  }
+  ClockSeparators(c, 380, 296, 20, 16, sep);
+  ClockSeparators(c, 380, 312, 20, 16, sep);
   // The panel must not hide the medals drawn under it at x 0..63.
   c.Fill(0, 262, 70, 218, KEY);
   Save("image/title/stageselect.bmp", c);

@@ -7,21 +7,15 @@
 
 namespace gen {
 
-TextStyle Small() {
+static TextStyle Plain(int size) {
   TextStyle st;
   st.face = Face::SANS_BOLD;
-  st.size = 8;
+  st.size = size;
   st.fill = pal::WHITE;
   return st;
 }
-
-TextStyle Label() {
-  TextStyle st;
-  st.face = Face::SANS_BOLD;
-  st.size = 13;
-  st.fill = pal::WHITE;
-  return st;
-}
+TextStyle Small() { return Plain(8); }
+TextStyle Label() { return Plain(13); }
 
 TextStyle Big(int size, Rgb fill) {
   TextStyle st;
@@ -33,6 +27,16 @@ TextStyle Big(int size, Rgb fill) {
   return st;
 }
 
+void ClockSeparators(Canvas& c, int x, int y, int glyphW, int glyphH, const TextStyle& st,
+                     const char* second) {
+  DrawTextIn(c, x + 2 * glyphW, y, glyphW, glyphH, ":", st, Align::CENTER);
+  DrawTextIn(c, x + 5 * glyphW, y, glyphW, glyphH, second, st, Align::CENTER);
+}
+
+void Captions(Canvas& c, int x, int w, int h, std::initializer_list<Caption> rows) {
+  for (const Caption& r : rows) DrawTextIn(c, x, r.y, w, h, r.text, r.style);
+}
+
 namespace {
 
 // Ten digit glyphs side by side, each centred in its cell.
@@ -40,13 +44,6 @@ void DigitStrip(Canvas& c, int cellW, int cellH, const TextStyle& st) {
   for (int d = 0; d < 10; ++d)
     DrawTextIn(c, d * cellW, 0, cellW, cellH, std::string(1, static_cast<char>('0' + d)), st,
                Align::CENTER);
-}
-
-// Clock separators for a mm ss ff line whose groups are two glyphs wide:
-// a colon between minutes and seconds, a dot before the frames.
-void ClockSeparators(Canvas& c, int x, int y, int glyphW, int glyphH, const TextStyle& st) {
-  DrawTextIn(c, x + 2 * glyphW, y, glyphW, glyphH, ":", st, Align::CENTER);
-  DrawTextIn(c, x + 5 * glyphW, y, glyphW, glyphH, ".", st, Align::CENTER);
 }
 
 void WriteFonts3() {
@@ -229,11 +226,9 @@ void WriteResultPictures() {
   TextStyle cap = Label();
   TextStyle tgt = Label();
   tgt.fill = pal::MIST;
-  DrawTextIn(p, 92, 277, 270, 15, "YOUR TIME", cap);
-  DrawTextIn(p, 92, 292, 270, 16, "TARGET TIME", tgt);
-  DrawTextIn(p, 92, 308, 270, 16, "YOUR THROWS", cap);
-  DrawTextIn(p, 92, 324, 270, 16, "TARGET THROWS", tgt);
-  DrawTextIn(p, 92, 340, 270, 16, "BONUS", cap);
+  Captions(p, 92, 270, 16,
+           {{277, "YOUR TIME", cap}, {292, "TARGET TIME", tgt}, {308, "YOUR THROWS", cap},
+            {324, "TARGET THROWS", tgt}, {340, "BONUS", cap}});
   TextStyle sep = Big(17, pal::SUN);
   sep.outlineWidth = 1;
   ClockSeparators(p, 380, 276, 20, 16, sep);

@@ -64,19 +64,14 @@ Buffer Jingle(const std::vector<int>& notes, double step, int lastHold, double d
   return Layers(parts);
 }
 
-struct Effect {
-  const char* file;
-  Buffer (*make)();
-};
-
-Buffer Attack() {  // a quick swish
+Buffer Attack(int) {  // a quick swish
   Voice v = Tone(Wave::NOISE, 2400, 0.03, 0.12, 0.5);
   v.slide = -3.0;
   v.lowpass = 0.5;
   v.seed = 11;
   return One(v);
 }
-Buffer Damage() {  // a falling buzz
+Buffer Damage(int) {  // a falling buzz
   Voice v = Tone(Wave::SQUARE, 420, 0.08, 0.25, 0.45);
   v.slide = -2.5;
   v.duty = 0.3;
@@ -84,7 +79,7 @@ Buffer Damage() {  // a falling buzz
   v.vibratoRate = 18;
   return One(v);
 }
-Buffer Catch() {  // bright two-step chirp
+Buffer Catch(int) {  // bright two-step chirp
   Voice v = Tone(Wave::SQUARE, NoteHz(76), 0.06, 0.18, 0.35);
   v.arpTime = 0.05;
   v.arpMul = 1.5;
@@ -93,7 +88,7 @@ Buffer Catch() {  // bright two-step chirp
   Voice sp = Tone(Wave::SINE, NoteHz(88), 0.04, 0.15, 0.25);
   return Layers({{v, 0}, {sp, 0.05}});
 }
-Buffer Landing() {  // a soft thud
+Buffer Landing(int) {  // a soft thud
   Voice v = Tone(Wave::NOISE, 600, 0.01, 0.08, 0.5);
   v.slide = -2.0;
   v.lowpass = 0.25;
@@ -102,19 +97,19 @@ Buffer Landing() {  // a soft thud
   low.slide = -1.5;
   return Layers({{v, 0}, {low, 0}});
 }
-Buffer Message() {  // "not possible": two low beeps
+Buffer Message(int) {  // "not possible": two low beeps
   Voice v = Tone(Wave::SQUARE, NoteHz(52), 0.07, 0.03, 0.3);
   v.duty = 0.5;
   Voice w = v;
   w.freq = NoteHz(47);
   return Layers({{v, 0}, {w, 0.12}});
 }
-Buffer Select() {  // cursor tick
+Buffer Select(int) {  // cursor tick
   Voice v = Tone(Wave::SQUARE, NoteHz(84), 0.015, 0.04, 0.25);
   v.duty = 0.25;
   return One(v);
 }
-Buffer Switch() {  // click and a rising tone
+Buffer Switch(int) {  // click and a rising tone
   Voice click = Tone(Wave::NOISE, 4000, 0.005, 0.02, 0.5);
   click.seed = 31;
   Voice v = Tone(Wave::SQUARE, NoteHz(67), 0.05, 0.08, 0.3);
@@ -122,13 +117,13 @@ Buffer Switch() {  // click and a rising tone
   v.arpMul = 1.3348;  // a fourth up
   return Layers({{click, 0}, {v, 0.01}});
 }
-Buffer Jump() {  // the classic rising square
+Buffer Jump(int) {  // the classic rising square
   Voice v = Tone(Wave::SQUARE, 260, 0.05, 0.12, 0.3);
   v.slide = 3.0;
   v.duty = 0.35;
   return One(v);
 }
-Buffer Throw() {  // whoosh with a puff of tone
+Buffer Throw(int) {  // whoosh with a puff of tone
   Voice n = Tone(Wave::NOISE, 1800, 0.04, 0.12, 0.4);
   n.slide = -2.0;
   n.lowpass = 0.35;
@@ -137,14 +132,14 @@ Buffer Throw() {  // whoosh with a puff of tone
   t.slide = -1.0;
   return Layers({{n, 0}, {t, 0}});
 }
-Buffer Burst() {  // a crumbling pop
+Buffer Burst(int) {  // a crumbling pop
   Voice n = Tone(Wave::NOISE, 900, 0.04, 0.25, 0.6);
   n.slide = -1.5;
   n.punch = 0.6;
   n.seed = 51;
   return One(n);
 }
-Buffer Stick() {  // a solid clunk
+Buffer Stick(int) {  // a solid clunk
   Voice low = Tone(Wave::SQUARE, 150, 0.02, 0.07, 0.35);
   low.slide = -1.0;
   low.duty = 0.4;
@@ -161,11 +156,6 @@ Buffer Record(int g) {
   std::vector<int> notes = {k, k + 4, k + 7, k + 12, 0, k + 7, k + 12, k + 16};
   return Jingle(notes, 0.11, 5, 0.5 - 0.05 * g, 70 + g);
 }
-Buffer Record1() { return Record(0); }
-Buffer Record2() { return Record(1); }
-Buffer Record3() { return Record(2); }
-Buffer Record4() { return Record(3); }
-Buffer Record5() { return Record(4); }
 // Plain clear jingles: shorter and calmer.
 Buffer Plain(int g) {
   static const int keys[5] = {72, 74, 69, 76, 67};
@@ -173,20 +163,22 @@ Buffer Plain(int g) {
   std::vector<int> notes = {k, k + 7, k + 4, k + 12};
   return Jingle(notes, 0.13, 4, 0.25, 80 + g);
 }
-Buffer Plain1() { return Plain(0); }
-Buffer Plain2() { return Plain(1); }
-Buffer Plain3() { return Plain(2); }
-Buffer Plain4() { return Plain(3); }
-Buffer Plain5() { return Plain(4); }
 
+// Every effect by slot: its file, its maker and the maker's argument (the
+// stage group for the jingles).
+struct Effect {
+  const char* file;
+  Buffer (*make)(int);
+  int arg;
+};
 const Effect EFFECTS[21] = {
-    {"atk1.wav", Attack},       {"damage.wav", Damage},  {"l1.wav", Catch},
-    {"landing.wav", Landing},   {"msg.wav", Message},    {"select.wav", Select},
-    {"sw.wav", Switch},         {"jump.wav", Jump},      {"puwa.wav", Throw},
-    {"reflect_hit.wav", Burst}, {"item.wav", Stick},     {"se01.wav", Record1},
-    {"se02.wav", Record2},      {"se03.wav", Record3},   {"se04.wav", Record4},
-    {"se05.wav", Record5},      {"se06.wav", Plain1},    {"se07.wav", Plain2},
-    {"se08.wav", Plain3},       {"se09.wav", Plain4},    {"se10.wav", Plain5},
+    {"atk1.wav", Attack, 0},    {"damage.wav", Damage, 0}, {"l1.wav", Catch, 0},
+    {"landing.wav", Landing, 0}, {"msg.wav", Message, 0},   {"select.wav", Select, 0},
+    {"sw.wav", Switch, 0},      {"jump.wav", Jump, 0},     {"puwa.wav", Throw, 0},
+    {"reflect_hit.wav", Burst, 0}, {"item.wav", Stick, 0}, {"se01.wav", Record, 0},
+    {"se02.wav", Record, 1},    {"se03.wav", Record, 2},   {"se04.wav", Record, 3},
+    {"se05.wav", Record, 4},    {"se06.wav", Plain, 0},    {"se07.wav", Plain, 1},
+    {"se08.wav", Plain, 2},     {"se09.wav", Plain, 3},    {"se10.wav", Plain, 4},
 };
 
 }  // namespace
@@ -203,7 +195,7 @@ int main(int argc, char** argv) {
   mkdir(dir.c_str(), 0755);
   for (const gen::Effect& e : gen::EFFECTS) {
     std::string path = dir + "/" + e.file;
-    if (!gen::WriteWav(path, e.make())) {
+    if (!gen::WriteWav(path, e.make(e.arg))) {
       std::fprintf(stderr, "vek-sfxgen: cannot write %s\n", path.c_str());
       return 1;
     }
