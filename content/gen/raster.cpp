@@ -244,13 +244,12 @@ bool WriteBmp(const std::string& path, const Canvas& c) {
 // ---- text ----
 
 static FT_Library gLib = nullptr;
-static FT_Face gFaces[4] = {};
+static FT_Face gFaces[2] = {};
 
 bool InitFonts(const std::string& dir) {
   if (FT_Init_FreeType(&gLib)) return false;
-  const char* files[4] = {"DejaVuSans-Bold.ttf", "DejaVuSans.ttf", "DejaVuSansMono-Bold.ttf",
-                          "DejaVuSerif-Bold.ttf"};
-  for (int i = 0; i < 4; ++i) {
+  const char* files[2] = {"DejaVuSans-Bold.ttf", "DejaVuSans.ttf"};
+  for (int i = 0; i < 2; ++i) {
     std::string p = dir + "/" + files[i];
     if (FT_New_Face(gLib, p.c_str(), 0, &gFaces[i])) {
       std::fprintf(stderr, "cannot open font %s\n", p.c_str());

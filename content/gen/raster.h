@@ -87,7 +87,7 @@ bool WriteBmp(const std::string& path, const Canvas& c);
 
 // Text through FreeType with one of the DejaVu faces. Glyphs are drawn with
 // a hard outline so that they stay clean on keyed pictures.
-enum class Face { SANS_BOLD, SANS, MONO_BOLD, SERIF_BOLD };
+enum class Face { SANS_BOLD, SANS };
 enum class Align { LEFT, CENTER, RIGHT };
 
 struct TextStyle {
