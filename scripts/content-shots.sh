@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Renders screenshots of every scene through vek-headless, as PNG files for
 # review of the generated content:  bash scripts/content-shots.sh [OUT_DIR]
+# (PNG needs ImageMagick's convert; without it the BMP files are kept.)
 # Runs on a copy of build/game, so the real game folder's saves stay as they
 # are. Scenes that are not in the build yet end their tour early: their
 # shots are simply missing.
@@ -37,9 +38,12 @@ tour() {
   "$dir/vek-headless" "${args[@]}" > /dev/null || true
   for s in "$@"; do
     local bmp="$dir/${s#*:}.bmp"
-    if [ -f "$bmp" ]; then
+    if [ -f "$bmp" ] && command -v convert > /dev/null; then
       convert "$bmp" "$OUT/${s#*:}.png"
       echo "$OUT/${s#*:}.png"
+    elif [ -f "$bmp" ]; then  # without ImageMagick: keep the BMP
+      cp "$bmp" "$OUT/"
+      echo "$OUT/${s#*:}.bmp"
     fi
   done
   script=""
