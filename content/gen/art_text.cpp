@@ -1,0 +1,250 @@
+// Text strips, the cursor and medal sheet, the pause menu, the stage-start
+// texts and the result pictures. Every label sits exactly in the rectangle
+// that the game cuts from its strip, and says what its place on screen needs.
+#include <string>
+
+#include "art.h"
+
+namespace gen {
+
+static TextStyle Plain(int size) {
+  TextStyle st;
+  st.face = Face::SANS_BOLD;
+  st.size = size;
+  st.fill = pal::WHITE;
+  return st;
+}
+TextStyle Small() { return Plain(8); }
+TextStyle Label() { return Plain(13); }
+
+TextStyle Big(int size, Rgb fill) {
+  TextStyle st;
+  st.face = Face::SANS_BOLD;
+  st.size = size;
+  st.fill = fill;
+  st.outlineWidth = size >= 24 ? 2 : 1;
+  st.shade = Darker(fill, 18);
+  return st;
+}
+
+void ClockSeparators(Canvas& c, int x, int y, int glyphW, int glyphH, const TextStyle& st,
+                     const char* second) {
+  DrawTextIn(c, x + 2 * glyphW, y, glyphW, glyphH, ":", st, Align::CENTER);
+  DrawTextIn(c, x + 5 * glyphW, y, glyphW, glyphH, second, st, Align::CENTER);
+}
+
+void Captions(Canvas& c, int x, int w, int h, std::initializer_list<Caption> rows) {
+  for (const Caption& r : rows) DrawTextIn(c, x, r.y, w, h, r.text, r.style);
+}
+
+namespace {
+
+// Ten digit glyphs side by side, each centred in its cell.
+void DigitStrip(Canvas& c, int cellW, int cellH, const TextStyle& st) {
+  for (int d = 0; d < 10; ++d)
+    DrawTextIn(c, d * cellW, 0, cellW, cellH, std::string(1, static_cast<char>('0' + d)), st,
+               Align::CENTER);
+}
+
+void WriteFonts3() {
+  Canvas c(400, 432);
+  TextStyle digit = Big(17, pal::SUN);
+  digit.outlineWidth = 1;
+  DigitStrip(c, 20, 16, digit);
+  ClockSeparators(c, 0, 16, 20, 16, digit);
+  TextStyle lab = Label();
+  // (0, 32) at x 10: the clock's caption; the first 18 pixels stay clear
+  // for the set badge drawn under it.
+  DrawTextIn(c, 20, 32, 70, 16, "TIME", lab);
+  DrawTextIn(c, 0, 48, 86, 16, "BEST", lab);
+  c.Disc(7, 64 + 8, 5, pal::BERRY);
+  c.Disc(6, 64 + 7, 2, Lighter(pal::BERRY, 50));
+  DrawTextIn(c, 16, 64, 180, 16, "REPLAY", lab);
+  DrawTextIn(c, 0, 80, 116, 16, "STAGE", lab);
+  DrawTextIn(c, 0, 144, 96, 16, "ENEMIES", lab);
+  DrawTextIn(c, 0, 160, 116, 16, "THROWS", lab);
+  TextStyle course = lab;
+  course.fill = pal::ICE;
+  DrawTextIn(c, 0, 176, 200, 16, "COURSE: BASIC", course);
+  DrawTextIn(c, 0, 192, 200, 16, "COURSE: ADVANCED", course);
+  DrawTextIn(c, 0, 208, 200, 16, "COURSE: EXPERT", course);
+  // (0, 224): the badge of the second record set, beside the clock caption.
+  c.Panel(0, 224, 18, 16, pal::BERRY, 3);
+  TextStyle badge = Small();
+  badge.outlineWidth = 0;
+  DrawTextIn(c, 0, 224, 18, 16, "II", badge, Align::CENTER);
+  // (0, 272) 200 x 48: the map viewer's help.
+  c.Panel(0, 272, 200, 48, pal::NIGHT, 4);
+  TextStyle help = Small();
+  help.outlineWidth = 0;
+  help.fill = pal::SUN;
+  DrawTextIn(c, 8, 274, 190, 14, "MAP VIEWER", help);
+  help.fill = pal::WHITE;
+  DrawTextIn(c, 8, 288, 190, 14, "LEFT / RIGHT: OTHER STAGE", help);
+  DrawTextIn(c, 8, 302, 190, 14, "B OR Y: BACK TO TITLE", help);
+  // (0, 320): the last-enemy banner, centred under the hero.
+  TextStyle warn = Label();
+  warn.fill = pal::EMBER;
+  DrawTextIn(c, 0, 320, 152, 16, "LAST ONE!", warn, Align::CENTER);
+  // (0, 336) and (0, 352): the bonus target, missed or caught.
+  TextStyle miss = Label();
+  miss.fill = pal::MIST;
+  DrawTextIn(c, 0, 336, 260, 16, "NOT CAUGHT", miss);
+  TextStyle got = Label();
+  got.fill = pal::LEAF;
+  DrawTextIn(c, 0, 352, 260, 16, "CAUGHT!", got);
+  // (0, 368) 400 x 32: the bonus banner.
+  DrawTextIn(c, 0, 368, 152, 32, "BONUS!", Big(26, pal::SUN), Align::CENTER);
+  // (0, 400) 200 x 32: the result screen's prompt.
+  c.Panel(0, 402, 150, 28, pal::SEA, 6);
+  DrawTextIn(c, 0, 402, 150, 28, "PRESS B", Big(18, pal::WHITE), Align::CENTER);
+  Save("image/sys/fonts3.bmp", c);
+}
+
+void WriteFonts2() {
+  Canvas c(100, 88);
+  TextStyle digit = Small();
+  digit.fill = pal::SUN;
+  DigitStrip(c, 10, 8, digit);
+  ClockSeparators(c, 0, 8, 10, 8, digit);
+  TextStyle lab = Small();
+  DrawTextIn(c, 0, 24, 44, 8, "BEST", lab);
+  DrawTextIn(c, 0, 56, 100, 8, "SERIES", lab);
+  DrawTextIn(c, 0, 64, 100, 8, "SINGLE", lab);
+  DrawTextIn(c, 0, 80, 92, 8, "THROWS", lab);
+  Save("image/sys/fonts2.bmp", c);
+}
+
+// A round medal with a symbol: 0 clock, 1 block, 2 star; -1 an empty slot.
+void Medal(Canvas& c, int x, int y, int size, int symbol) {
+  Canvas m(size, size);
+  int r = size / 2 - 3;
+  int cx = size / 2, cy = size / 2;
+  if (symbol < 0) {
+    m.Disc(cx, cy, r, pal::SLATE);
+    m.Disc(cx, cy, r - 3, Darker(pal::SLATE, 30));
+  } else {
+    Rgb rim[3] = {pal::SUN, pal::ICE, pal::EMBER};
+    m.Disc(cx, cy, r, rim[symbol]);
+    m.Disc(cx, cy, r - r / 5, Darker(rim[symbol], 20));
+    m.Disc(cx - r / 4, cy - r / 4, r / 6, Lighter(rim[symbol], 60));
+    int s = r / 2;
+    if (symbol == 0) {
+      m.Disc(cx, cy, s, pal::WHITE);
+      m.Line(cx, cy, cx, cy - s + 2, pal::INK, 2);
+      m.Line(cx, cy, cx + s - 3, cy, pal::INK, 2);
+    } else if (symbol == 1) {
+      m.Fill(cx - s, cy - s, 2 * s, 2 * s, pal::SAND);
+      m.Frame(cx - s, cy - s, 2 * s, 2 * s, pal::BARK, 2);
+    } else {
+      m.Triangle(cx, cy - s - 2, cx + s, cy + s, cx - s, cy + s, pal::SUN);
+      m.Triangle(cx - s - 2, cy - s / 3, cx + s + 2, cy - s / 3, cx, cy + s / 2, pal::SUN);
+    }
+  }
+  Finish(m, 0, 0, size, size);
+  c.Blit(m, x, y, false);
+}
+
+void WriteCursorSheet() {
+  Canvas c(192, 368);
+  // Four cursor pictures: a pointing arrow that nudges right and glows.
+  for (int f = 0; f < 4; ++f) {
+    static const int nudge[4] = {0, 1, 2, 1};
+    Rgb col = f == 2 ? pal::WHITE : pal::SUN;
+    Canvas cell(16, 16);
+    int n = nudge[f];
+    cell.Triangle(2 + n, 2, 13 + n, 8, 2 + n, 14, col);
+    Finish(cell, 0, 0, 16, 16);
+    c.Blit(cell, 16 * f, 0, false);
+  }
+  // Stage select tabs by goals met (0..3): three stars, lit by count.
+  for (int k = 0; k < 4; ++k) {
+    int y = 144 + 14 * k;
+    Rgb face = k == 3 ? pal::SEA : pal::SLATE;
+    c.Panel(0, y, 82, 14, face, 3);
+    for (int s = 0; s < 3; ++s) {
+      int sx = 44 + 12 * s, sy = y + 2;
+      Rgb star = s < k ? pal::SUN : Darker(face, 30);
+      c.Triangle(sx + 5, sy, sx + 9, sy + 9, sx + 1, sy + 9, star);
+      c.Triangle(sx, sy + 3, sx + 10, sy + 3, sx + 5, sy + 8, star);
+    }
+  }
+  Medal(c, 0, 200, 64, -1);
+  // Two sparkle pictures.
+  for (int k = 0; k < 2; ++k) {
+    int x = 64 + 10 * k;
+    int a = k ? 3 : 5;
+    c.Fill(x + 5 - a / 2 - 1, 210 + 7, a + 2, 1, pal::WHITE);
+    c.Fill(x + 4, 210 + 7 - a, 1, 2 * a + 1, pal::WHITE);
+    c.Fill(x + 4, 210 + 6, 2, 2, pal::SUN);
+  }
+  Medal(c, 0, 264, 64, 0);
+  Medal(c, 64, 264, 64, 1);
+  Medal(c, 128, 264, 64, 2);
+  Medal(c, 0, 328, 40, 2);  // the result screen uses it for every goal
+  Save("image/title/scl.bmp", c);
+}
+
+void WritePauseMenu() {
+  // Drawn at (160, 120) over the cursor at (260, 192 + 32 n): the box stays
+  // right of the cursor's column so the cursor remains visible.
+  Canvas c(320, 200);
+  c.Panel(120, 20, 180, 156, pal::NIGHT, 8);
+  c.Fill(128, 56, 164, 2, pal::SEA);
+  DrawTextIn(c, 120, 24, 180, 30, "PAUSE", Big(22, pal::SUN), Align::CENTER);
+  const char* items[3] = {"RESUME", "RETRY", "QUIT"};
+  for (int n = 0; n < 3; ++n) DrawTextIn(c, 134, 72 + 32 * n, 160, 16, items[n], Label());
+  Save("image/sys/menu.bmp", c);
+}
+
+void WriteStageTexts() {
+  Canvas c(400, 256);
+  // Drawn at x 180: centred on the screen at 140, so at most 280 wide.
+  DrawTextIn(c, 0, 0, 280, 60, "CATCH THEM ALL!", Big(26, pal::SUN), Align::CENTER);
+  DrawTextIn(c, 0, 64, 200, 60, "READY...", Big(34, pal::WHITE));
+  DrawTextIn(c, 0, 128, 200, 60, "GO!", Big(44, pal::EMBER));
+  DrawTextIn(c, 0, 216, 280, 40, "EVERY CRITTER CAUGHT", Big(18, pal::WHITE), Align::CENTER);
+  Save("image/sys/stagestart.bmp", c);
+}
+
+// The result headlines: the best-time and fewest-throws pictures can be
+// drawn together, so they share the first line and differ below it.
+void WriteResultPictures() {
+  Canvas time(640, 480), throws(640, 480), plain(640, 480);
+  for (Canvas* c : {&time, &throws}) DrawTextIn(*c, 0, 40, 640, 60, "NEW RECORD!", Big(48, pal::SUN), Align::CENTER);
+  DrawTextIn(time, 0, 104, 640, 36, "BEST TIME", Big(26, pal::ICE), Align::CENTER);
+  DrawTextIn(throws, 0, 142, 640, 36, "FEWEST THROWS", Big(26, pal::LEAF), Align::CENTER);
+  DrawTextIn(plain, 0, 60, 640, 70, "STAGE CLEAR!", Big(52, pal::WHITE), Align::CENTER);
+  Save("image/sys/new.bmp", time);
+  Save("image/sys/new2.bmp", throws);
+  Save("image/sys/new3.bmp", plain);
+
+  // The result panel: rows 16 pixels apart from y 276, medals at x 40,
+  // digits from x 380; the stage caption above it at y 260 stays clear.
+  Canvas p(640, 480);
+  p.Panel(24, 277, 592, 106, pal::NIGHT, 8);
+  TextStyle cap = Label();
+  TextStyle tgt = Label();
+  tgt.fill = pal::MIST;
+  Captions(p, 92, 270, 16,
+           {{277, "YOUR TIME", cap}, {292, "TARGET TIME", tgt}, {308, "YOUR THROWS", cap},
+            {324, "TARGET THROWS", tgt}, {340, "BONUS", cap}});
+  TextStyle sep = Big(17, pal::SUN);
+  sep.outlineWidth = 1;
+  ClockSeparators(p, 380, 276, 20, 16, sep);
+  ClockSeparators(p, 380, 292, 20, 16, sep);
+  Save("image/sys/scor.bmp", p);
+}
+
+}  // namespace
+
+void WriteText() {
+  WriteFonts3();
+  WriteFonts2();
+  WriteCursorSheet();
+  WritePauseMenu();
+  WriteStageTexts();
+  WriteResultPictures();
+}
+
+}  // namespace gen
