@@ -169,11 +169,12 @@ void WriteWav(const std::string& path) {
 RunResult RunHeadlessProgram(const std::vector<std::string>& args) {
   // The build's runner, unless the environment names another one.
   const char* bin = std::getenv("VEK_HEADLESS_BIN");
-  if (bin == nullptr) {
-    bin = VEK_HEADLESS_BIN;
-  }
+  return RunProgram(bin != nullptr ? bin : VEK_HEADLESS_BIN, args);
+}
+
+RunResult RunProgram(const std::string& bin, const std::vector<std::string>& args) {
   RunResult result{-1, "", ""};
-  std::string cmd = "'" + std::string(bin) + "'";
+  std::string cmd = "'" + bin + "'";
   for (const std::string& a : args) {
     cmd += " '" + a + "'";
   }

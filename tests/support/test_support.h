@@ -58,5 +58,7 @@ struct RunResult {
   std::string err;
 };
 RunResult RunHeadlessProgram(const std::vector<std::string>& args);
+// Runs any program of the build the same way.
+RunResult RunProgram(const std::string& bin, const std::vector<std::string>& args);
 
 }  // namespace vek::test

@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "stagefile.h"
+#include "test_support.h"
+
+namespace vek {
+namespace {
+
+using test::RunProgram;
+
+// Stage 3 of set 1: a floor, a step of two cells at column 8 that needs a
+// jump, and an enemy on the step; a bonus target on the floor at column 12.
+const char* const STEP_STAGE =
+    "start 1 1\n"
+    "target 0:02:00 0\n"
+    "layer1\n"
+    "........................................\n"
+    "........................................\n"
+    "........................................\n"
+    "........................................\n"
+    "........................................\n"
+    "........................................\n"
+    "........................................\n"
+    "........................................\n"
+    "........................................\n"
+    "........................................\n"
+    "........................................\n"
+    "........................................\n"
+    "........................................\n"
+    "................1111....................\n"
+    "1111111111111111111111111111111111111111\n";
+
+std::string Grid(int rows) {
+  std::string g;
+  for (int r = 0; r < rows; ++r) {
+    g += std::string(40, '.') + "\n";
+  }
+  return g;
+}
+
+class ReplayToolTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string text = STEP_STAGE;
+    text += "layer2\n" + Grid(15) + "items\n" + Grid(15) + "enemies\n" + Grid(12) +
+            "..................10....................\n" +
+            "........................40..............\n" + std::string(40, '.') + "\n";
+    test::MakeDirs("stages/1");
+    test::WriteText("stages/1/3.stage", text);
+    const auto build = RunProgram(VEK_MAP_BIN, {"build", "stages", "game"});
+    ASSERT_EQ(build.status, 0) << build.err;
+    ASSERT_EQ(build.out, "built 1 stages\n");
+  }
+  test::TempDir dir;
+};
+
+TEST_F(ReplayToolTest, ScriptsClearAndBecomeReplaysThatPlayTheSame) {
+  // Walk right, jump onto the step, and keep walking.
+  test::WriteText("win.txt", "0 RIGHT\n60 RIGHT B\n62 RIGHT\n");
+  const auto run = RunProgram(VEK_REPLAY_BIN, {"--dir", "game", "--set", "1", "--stage", "3",
+                                               "--write-replay", "win.dat", "win.txt"});
+  EXPECT_EQ(run.status, 0) << run.out << run.err;
+  ASSERT_EQ(run.out.rfind("cleared time=", 0), 0u) << run.out;
+  EXPECT_EQ(test::FileSize("win.dat"), 144000);
+  const auto again =
+      RunProgram(VEK_REPLAY_BIN, {"--dir", "game", "--set", "1", "--stage", "3", "win.dat"});
+  EXPECT_EQ(again.status, 0);
+  EXPECT_EQ(again.out, run.out) << "the replay plays back exactly";
+  // Nothing was written into the game folder.
+  EXPECT_EQ(test::FileSize("game/save/config"), -1);
+  EXPECT_EQ(test::FileSize("game/replay"), -1);
+}
+
+TEST_F(ReplayToolTest, ReportsAttemptsThatDoNotClear) {
+  struct Case {
+    const char* script;
+    const char* out;
+  } cases[] = {
+      {"0 RIGHT\n", "not cleared frames="},  // never jumps: stuck at the step
+      {"0 LEFT\n", "not cleared frames="},
+  };
+  for (const Case& c : cases) {
+    test::WriteText("s.txt", c.script);
+    const auto run =
+        RunProgram(VEK_REPLAY_BIN, {"--dir", "game", "--set", "1", "--stage", "3", "s.txt"});
+    EXPECT_EQ(run.status, 1) << c.script;
+    EXPECT_EQ(run.out.rfind(c.out, 0), 0u) << run.out;
+  }
+}
+
+TEST_F(ReplayToolTest, BadArgumentsAreRefused) {
+  test::WriteText("bad.txt", "0 JUMP\n");
+  test::WriteText("ok.txt", "0 RIGHT\n");
+  const std::vector<std::vector<std::string>> cases = {
+      {"--dir", "game", "--set", "1", "--stage", "3", "bad.txt"},
+      {"--dir", "game", "--set", "1", "--stage", "3", "missing.txt"},
+      {"--dir", "game", "--set", "2", "--stage", "3", "ok.txt"},
+      {"--dir", "game", "--set", "1", "--stage", "51", "ok.txt"},
+      {"--dir", "game", "--set", "1", "ok.txt"},
+  };
+  for (const auto& args : cases) {
+    const auto run = RunProgram(VEK_REPLAY_BIN, args);
+    EXPECT_EQ(run.status, 2) << args.back() << args[3];
+    EXPECT_FALSE(run.err.empty());
+  }
+}
+
+}  // namespace
+}  // namespace vek

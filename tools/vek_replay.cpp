@@ -1,0 +1,229 @@
+// vek-replay: plays one stage of a game folder with a replay file or an input
+// script, headless and as fast as the machine allows, and tells how it ended:
+//   cleared time=T throws=K bonus=B frames=F   (exit 0)
+//   not cleared frames=F                       (exit 1)
+// The game folder is only read: the attempt runs in a scratch folder that
+// links to its maps and copies its target table.
+#include <SDL.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/config.h"
+#include "core/files.h"
+#include "core/frame.h"
+#include "core/headless.h"
+#include "core/image.h"
+#include "core/input.h"
+#include "core/runtime.h"
+#include "stage/replay_files.h"
+#include "stage/stage.h"
+
+namespace fs = std::filesystem;
+using namespace vek;
+
+namespace {
+
+const char* USAGE =
+    "usage: vek-replay --dir GAMEDIR --set S --stage N [--write-replay OUT] FILE\n"
+    "  FILE: a replay file, or an input script in vek-headless's format whose\n"
+    "  frame numbers count from the first frame of play\n";
+
+// Extra play frames an input script gets after its last line.
+constexpr uint32_t SCRIPT_GRACE_FRAMES = 3600;
+
+// The script's buttons advance only during play (its frames count play
+// frames); once the attempt has ended it holds the quit combination, which
+// closes the stage scene after the current frame.
+class PlayButtons : public ButtonSource {
+ public:
+  explicit PlayButtons(std::vector<ScriptStep> steps) : script_(std::move(steps)) {}
+  void Pump() override {
+    if (StageState == STAGE_PLAY) {
+      script_.Pump();
+    }
+  }
+  bool Held(int button) override {
+    if (finished && (button == BUTTON_START || button == BUTTON_L || button == BUTTON_R)) {
+      return true;
+    }
+    return !finished && script_.Held(button);
+  }
+  bool finished = false;
+
+ private:
+  ScriptButtons script_;
+};
+
+struct Outcome {
+  bool cleared = false;
+  int32_t time = 0;
+  int32_t throws = 0;
+  int32_t bonus = 0;
+  int32_t frames = 0;
+};
+
+PlayButtons* buttons = nullptr;
+Outcome outcome;
+uint32_t frameLimit = 0;
+
+void OnFrame(uint32_t) {
+  if (buttons->finished) {
+    return;
+  }
+  const int32_t playFrames = replayFrame - 1;
+  if (StageState == STAGE_CLEAR) {
+    outcome.cleared = true;
+    outcome.time = PackTime(stageClock.minutes, stageClock.seconds, stageClock.frames);
+    outcome.throws = throwCount;
+    outcome.bonus = bonusTaken;
+    outcome.frames = playFrames;
+    buttons->finished = true;
+  } else if (StageState == STAGE_MISS || StageState == STAGE_END ||
+             static_cast<uint32_t>(playFrames) >= frameLimit) {
+    outcome.frames = playFrames;
+    buttons->finished = true;
+  }
+}
+
+bool ReadText(const std::string& path, std::string& text) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    return false;
+  }
+  std::stringstream s;
+  s << in.rdbuf();
+  text = s.str();
+  return true;
+}
+
+bool IsInputScript(const std::string& text) {
+  // Replay files are 144000 bytes of binary words; scripts are text.
+  for (unsigned char c : text) {
+    if (c == 0 || (c < 32 && c != '\n' && c != '\r' && c != '\t')) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string gameDir, file, writeReplay;
+  int set = -1, stage = -1;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const bool hasValue = i + 1 < argc;
+    if (arg == "--dir" && hasValue) {
+      gameDir = argv[++i];
+    } else if (arg == "--set" && hasValue) {
+      set = std::atoi(argv[++i]);
+    } else if (arg == "--stage" && hasValue) {
+      stage = std::atoi(argv[++i]);
+    } else if (arg == "--write-replay" && hasValue) {
+      writeReplay = argv[++i];
+    } else if (file.empty() && arg.rfind("--", 0) != 0) {
+      file = arg;
+    } else {
+      std::fputs(USAGE, stderr);
+      return 2;
+    }
+  }
+  if (gameDir.empty() || file.empty() || set < 0 || set > 2 || stage < 1 || stage > 50) {
+    std::fputs(USAGE, stderr);
+    return 2;
+  }
+  std::string text;
+  if (!ReadText(file, text)) {
+    std::fprintf(stderr, "vek-replay: cannot read %s\n", file.c_str());
+    return 2;
+  }
+  const bool script = IsInputScript(text);
+  std::vector<ScriptStep> steps;
+  std::string error;
+  if (script && !ParseInputScript(text, steps, error)) {
+    std::fprintf(stderr, "vek-replay: %s: %s\n", file.c_str(), error.c_str());
+    return 2;
+  }
+  std::error_code ec;
+  const fs::path game = fs::absolute(gameDir, ec);
+  const fs::path out = writeReplay.empty() ? fs::path() : fs::absolute(writeReplay, ec);
+  if (!fs::is_directory(game / "data" / std::to_string(set))) {
+    std::fprintf(stderr, "vek-replay: %s has no data/%d folder\n", gameDir.c_str(), set);
+    return 2;
+  }
+
+  // The scratch folder the attempt runs in.
+  char tmpl[] = "/tmp/vek-replay-XXXXXX";
+  if (mkdtemp(tmpl) == nullptr) {
+    std::perror("vek-replay: mkdtemp");
+    return 2;
+  }
+  const fs::path scratch = tmpl;
+  fs::create_directories(scratch / "save");
+  fs::create_directories(scratch / "replay" / std::to_string(set));
+  fs::create_directory_symlink(game / "data", scratch / "data", ec);
+  fs::copy_file(game / "save" / "target", scratch / "save" / "target", ec);
+  if (!script) {
+    fs::copy_file(file, scratch / ReplayFileName(REPLAY_TIME_RECORD, set, stage), ec);
+  }
+  fs::current_path(scratch);
+
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  if (SDL_Init(SDL_INIT_VIDEO) < 0) {
+    std::fprintf(stderr, "vek-replay: %s\n", SDL_GetError());
+    return 2;
+  }
+  screen = SDL_SetVideoMode(640, 480, 32, SDL_SWSURFACE);
+  static VirtualClock clock;
+  SetClock(&clock);
+  PlayButtons playButtons(script ? steps : std::vector<ScriptStep>{});
+  buttons = &playButtons;
+  SetButtonSource(&playButtons);
+  SetFrameHook(OnFrame);
+  FreeAllImages();
+  InitInput();  // no audio: the attempt runs silent
+
+  LoadSettings();
+  ConfigBlock[cfg::skipIntro] = 1;  // the intro does not touch the log
+  ConfigBlock[cfg::replayPlayback] = script ? 0 : 1;
+  ConfigBlock[cfg::replayKind] = 0;
+  ConfigBlock[cfg::replaySingle] = 1;
+  ConfigBlock[cfg::viewerMode] = 0;
+  ConfigBlock[cfg::fromStageSelect] = 0;
+  ClearWorkBlock();
+  WorkBlock[work::worldNo] = set;
+  WorkBlock[work::stageNo] = stage;
+  WorkBlock[work::savedLife] = 3;
+  WorkBlock[work::maxLife] = 3;
+  WriteWorkBlock("save/work.sav");
+  frameLimit = script ? (steps.empty() ? 0 : steps.back().frame) + SCRIPT_GRACE_FRAMES
+                      : REPLAY_WORDS;
+
+  SceneId = SCENE_STAGE;
+  StageSceneLoop();
+  FreeAllImages();
+  if (outcome.cleared && !out.empty()) {
+    if (WriteFileWords(out.c_str(), ReplayLog, REPLAY_WORDS) != 0) {
+      std::fprintf(stderr, "vek-replay: cannot write %s\n", out.c_str());
+    }
+  }
+  SDL_Quit();
+  fs::current_path("/");
+  fs::remove_all(scratch, ec);
+
+  if (outcome.cleared) {
+    std::printf("cleared time=%d throws=%d bonus=%d frames=%d\n", outcome.time, outcome.throws,
+                outcome.bonus, outcome.frames);
+    return 0;
+  }
+  std::printf("not cleared frames=%d\n", outcome.frames);
+  return 1;
+}
