@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,8 @@ std::pair<uint32_t, uint32_t> PngSize(const std::vector<unsigned char>& png) {
 }
 
 TEST_F(ReplayToolTest, RendersAStageAsPlayBegins) {
+  // The build's generated pictures.
+  std::filesystem::create_directory_symlink(std::string(VEK_GAME_DIR) + "/image", "game/image");
   const auto run = test::RunProgram(VEK_MAP_BIN, {"render", "stages/1/3.stage", "game", "a.png"});
   ASSERT_EQ(run.status, 0) << run.err;
   const auto picture = test::ReadBytes("a.png");
