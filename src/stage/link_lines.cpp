@@ -60,54 +60,55 @@ void Plot(long long x, long long y, uint32_t colour) {
   }
 }
 
-// The thick line's stepper, in whole pixels with the error term kept in the
-// 16.16 units of the end points.
+// Walks `length` pixels along the major axis from (major0, minor0), taking a
+// minor step whenever the error term, kept in the 16.16 units of the end
+// points, goes negative; block(major, minor) plots each step before it advances.
+template <typename Block>
+void Walk(long long major0, long long minor0, long long length, long long drift,
+          long long minorStep, Block block) {
+  long long error = length * 65536 / 2;
+  long long minor = minor0;
+  for (long long major = major0; major < major0 + length; ++major) {
+    block(major, minor);
+    error -= drift * 65536;
+    if (error < 0) {
+      minor += minorStep;
+      error += length * 65536;
+    }
+  }
+}
+
+// The three-pixel-wide line between two whole-pixel points.
 void StepLine(long long x0, long long y0, long long x1, long long y1, uint32_t colour) {
   Plot(x0, y0, colour);
   const long long dx = std::llabs(x1 - x0);
   const long long dy = std::llabs(y1 - y0);
   if (dx > dy) {
-    // Mostly horizontal: from the left end, one column per step.
+    // Mostly horizontal: from the left end; a 3 x 3 block from each step's column on.
     if (x0 > x1) {
       std::swap(x0, x1);
       std::swap(y0, y1);
     }
-    const long long minor = y1 > y0 ? 1 : -1;
-    long long error = dx * 65536 / 2;
-    long long y = y0;
-    for (long long x = x0; x < x0 + dx; ++x) {
-      for (long long bx = 0; bx < 3; ++bx) {
-        for (long long by = -1; by <= 1; ++by) {
-          Plot(x + bx, y + by, colour);
+    Walk(x0, y0, dx, dy, y1 > y0 ? 1 : -1, [colour](long long x, long long y) {
+      for (long long px = x; px <= x + 2; ++px) {
+        for (long long py = y - 1; py <= y + 1; ++py) {
+          Plot(px, py, colour);
         }
       }
-      error -= dy * 65536;
-      if (error < 0) {
-        y += minor;
-        error += dx * 65536;
-      }
-    }
+    });
   } else {
-    // Mostly vertical: from the upper end (smaller y), one row per step.
+    // Mostly vertical: from the end with the smaller y; the block from each step's row on.
     if (y0 > y1) {
       std::swap(x0, x1);
       std::swap(y0, y1);
     }
-    const long long minor = x1 > x0 ? 1 : -1;
-    long long error = dy * 65536 / 2;
-    long long x = x0;
-    for (long long y = y0; y < y0 + dy; ++y) {
-      for (long long bx = -1; bx <= 1; ++bx) {
-        for (long long by = 0; by < 3; ++by) {
-          Plot(x + bx, y + by, colour);
+    Walk(y0, x0, dy, dx, x1 > x0 ? 1 : -1, [colour](long long y, long long x) {
+      for (long long px = x - 1; px <= x + 1; ++px) {
+        for (long long py = y; py <= y + 2; ++py) {
+          Plot(px, py, colour);
         }
       }
-      error -= dx * 65536;
-      if (error < 0) {
-        x += minor;
-        error += dy * 65536;
-      }
-    }
+    });
   }
 }
 

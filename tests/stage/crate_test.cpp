@@ -11,14 +11,6 @@ using namespace test::keys;
 
 class CrateTest : public test::MechanicsTest {
  protected:
-  void Reset() {
-    EmptyStage();
-    StageState = STAGE_PLAY;
-    player.life = 1;
-    player.state = PLAYER_STAND;
-    player.vLevel = VLEVEL_GROUNDED;
-    Place(0, 2000);
-  }
   static void Floor(int row = 74, int32_t value = 100) {
     for (int k = 0; k < 20; ++k) {
       SetCell(k, row, value);

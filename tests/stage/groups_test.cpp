@@ -101,8 +101,7 @@ TEST_F(GroupsTest, PlatformsAndBlocksWaitForThePlayerButTheLandingDoesNot) {
   const Case cases[] = {{301, true}, {201, true}, {401, false}, {205, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
-    EmptyStage();
-    StageState = STAGE_PLAY;
+    Reset();
     Object(101, 320, 320);
     const int i = Object(c.kind, 384, 320);
     UpdateMapObjects();
@@ -120,8 +119,7 @@ TEST_F(GroupsTest, PlatformsAndBlocksWaitForThePlayerButTheLandingDoesNot) {
   // From offset (-35, 34) to (-34, -35): 0 and -6 px per frame, so the 11th
   // step ends 3 px above the target. The player just under that step's box
   // still overlaps the target, and the landing is made all the same.
-  EmptyStage();
-  StageState = STAGE_PLAY;
+  Reset();
   Object(101, 320, 320);
   const int i = Object(301, 285, 354);
   UpdateMapObjects();

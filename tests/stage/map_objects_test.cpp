@@ -10,11 +10,6 @@ namespace {
 
 class MapObjectsTest : public test::MechanicsTest {
  protected:
-  void Reset() {
-    EmptyStage();
-    StageState = STAGE_PLAY;
-    Place(0, 2000);
-  }
   static int Bullets() {
     int n = 0;
     for (int i = 5; i <= 14; ++i) {

@@ -10,12 +10,7 @@ namespace vek::test {
 
 void MechanicsTest::SetUp() {
   StageTest::SetUp();
-  EmptyStage();
-  StageState = STAGE_PLAY;
-  player.life = 1;
-  player.state = PLAYER_STAND;
-  player.vLevel = VLEVEL_GROUNDED;
-  Place(0, 2000);  // out of everyone's way
+  Reset();
 }
 
 void MechanicsTest::TearDown() {
@@ -25,6 +20,11 @@ void MechanicsTest::TearDown() {
     CloseAudio();
   }
   StageTest::TearDown();
+}
+
+void MechanicsTest::Reset() {
+  EmptyPlay();
+  Place(0, 2000);  // out of everyone's way
 }
 
 int MechanicsTest::Object(int32_t kind, int32_t x, int32_t y) {

@@ -16,6 +16,8 @@ class MechanicsTest : public StageTest {
   void SetUp() override;
   void TearDown() override;
 
+  // An empty stage in play again, the player out of everyone's way.
+  void Reset();
   static void SetCell(int column, int row, int32_t value) {
     layer1[row * MAP_WIDTH + column] = value;
   }

@@ -59,8 +59,7 @@ TEST_F(ShotsTest, ABlockSticksAtTheCellNearestItsPositionAfterTheMove) {
     EXPECT_EQ(ShotPool[0][shot::kind], SHOT_STUCK);
     EXPECT_EQ(ShotPool[0][shot::x], c.stuckX * 65536);
     EXPECT_EQ(ShotPool[0][shot::y], c.stuckY * 65536);
-    EmptyStage();
-    StageState = STAGE_PLAY;
+    Reset();
   }
 }
 
