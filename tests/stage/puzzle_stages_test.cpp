@@ -164,13 +164,19 @@ TEST_F(PuzzleStagesTest, AThrownBlockIsTheStepUpToTheEnemy) {
   EXPECT_EQ(throwCount, 1);
 }
 
-TEST_F(PuzzleStagesTest, AFloorSwitchOpensTheGateToTheEnemy) {
+// A gate three cells high between the start and the enemy, and its switch
+// on the way.
+test::StageMap GateStage() {
   test::StageMap map;
   map.stage = 2;
   map.tiles = test::CellRow(74, 0, 19, 100);
   map.items = {{6, 73, 701}, {12, 71, 801}, {12, 72, 801}, {12, 73, 801}};
   map.enemies = {{15, 73, 101}};
-  RecordAndPlayBack(map, [this] {
+  return map;
+}
+
+TEST_F(PuzzleStagesTest, AFloorSwitchOpensTheGateToTheEnemy) {
+  RecordAndPlayBack(GateStage(), [this] {
     Hold(RIGHT);
     ASSERT_TRUE(StepUntil([] { return player.x == 200; }, 200));
     PauseHere(RIGHT);  // standing on the switch
@@ -218,6 +224,37 @@ TEST_F(PuzzleStagesTest, ACratePushedToTheLedgeIsTheStepUp) {
   });
   EXPECT_EQ(ObjectPool[99].x, 414);
   EXPECT_EQ(ObjectPool[99].y, 32);
+}
+
+// The whole program from start-up: the logo is skipped, the title's start
+// item taken, and Right held walks over the switch, through the gate and
+// into the enemy. The stored best time is then what the replay plays back to.
+TEST_F(PuzzleStagesTest, TheRunnerClearsTheGateStageFromTheTitle) {
+  WriteStageMap(GateStage());
+  ConfigBlock[cfg::menuStage] = 2;
+  ASSERT_EQ(WriteConfig("save/config"), 0);
+  std::string script = "0 B\n1\n2 B\n3\n5 B\n6\n10 RIGHT\n400\n";
+  for (int frame = 600; frame < 700; frame += 10) {
+    script += std::to_string(frame) + " B\n" + std::to_string(frame + 1) + "\n";
+  }
+  test::WriteText("input.txt", script);
+  const test::RunResult run = test::RunHeadlessProgram(
+      {"--dir", ".", "--input", "input.txt", "--trace", "trace.txt", "--frames", "800"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string trace = test::ReadText("trace.txt");
+  EXPECT_NE(trace.find(" scene 2\n"), std::string::npos) << trace;
+  EXPECT_NE(trace.find(" write replay/1/replay_data_2.dat\n"), std::string::npos) << trace;
+  EXPECT_NE(trace.find(" scene 4\n"), std::string::npos) << trace;  // no stage 3: the ending
+  const std::vector<int32_t> stored = test::ReadWords("save/config");
+  ASSERT_EQ(stored.size(), 1024u);
+  const int32_t bestTime = stored[cfg::bestTimeBase + 2];
+  EXPECT_GT(bestTime, 1000000);
+  EXPECT_LT(bestTime, 1000500);  // a few seconds
+  EXPECT_EQ(stored[cfg::bestThrowsBase + 2], 0);
+
+  const Outcome played = PlayBack(2, 0);
+  EXPECT_EQ(played.time, bestTime);
+  EXPECT_EQ(played.throws, 0);
 }
 
 }  // namespace
