@@ -1,6 +1,6 @@
 // The map objects' per-frame pass: each object is drawn and then runs its
 // behaviour, in record order. What every kind looks like and does is given by
-// one table, KIND_RULES, below.
+// one table, KIND_RULES, below; which kinds are solid is up to the collision queries.
 #include "core/audio.h"
 #include "core/config.h"
 #include "core/image.h"
@@ -52,11 +52,18 @@ struct KindRule {
   int32_t groupBase;
 };
 
-// First match wins. Categories 2..6 also turn with their group, whatever the
-// row: platforms 201..204, blocks 301..304 and carriers 401..404 do nothing else.
+// Every kind with a look or a behaviour of its own. Categories 2..6 also
+// turn with their group (the group step), whatever their row says; a kind
+// found nowhere is drawn as a plain cell and does nothing else.
 constexpr KindRule KIND_RULES[] = {
+    {1, 1, ROLE_NONE, SPRITE_PLAIN, 0, 0},      // start marker (map viewer)
+    {101, 104, ROLE_NONE, SPRITE_PLAIN, 0, 0},  // anchors: the pivots of groups 1..4
+    {201, 204, ROLE_NONE, SPRITE_PLAIN, 0, 0},  // platforms: stood on from above
+    {301, 304, ROLE_NONE, SPRITE_PLAIN, 0, 0},  // blocks: solid
+    {401, 404, ROLE_NONE, SPRITE_PLAIN, 0, 0},  // carriers: take their enemy along
     {501, 504, ROLE_STICKY, SPRITE_PLAIN, 0, 0},
     {601, 604, ROLE_CRUSHER, SPRITE_PLAIN, 0, 0},
+    {605, 612, ROLE_NONE, SPRITE_PLAIN, 0, 0},  // only turn with their group
     {205, 208, ROLE_ARROW, SPRITE_ARROW, 0, 0},
     {305, 308, ROLE_ARROW, SPRITE_ARROW, 90, 0},
     {405, 408, ROLE_ARROW, SPRITE_ARROW, 180, 0},
@@ -65,8 +72,8 @@ constexpr KindRule KIND_RULES[] = {
     {309, 312, ROLE_LAUNCHER, SPRITE_LAUNCHER, 90, 0},
     {409, 412, ROLE_LAUNCHER, SPRITE_LAUNCHER, 180, 0},
     {509, 512, ROLE_LAUNCHER, SPRITE_LAUNCHER, 270, 0},
-    {700, 799, ROLE_FLOOR_SWITCH, SPRITE_PLAIN, 0, 0},
-    {800, 899, ROLE_CLOSED_GATE, SPRITE_PLAIN, 0, 0},
+    {700, 799, ROLE_FLOOR_SWITCH, SPRITE_PLAIN, 0, 0},  // channel = variant
+    {800, 899, ROLE_CLOSED_GATE, SPRITE_PLAIN, 0, 0},   // solid
     {900, 999, ROLE_OPEN_GATE, SPRITE_PLAIN, 0, 0},
     {1001, 1001, ROLE_ROTATION_SWITCH, SPRITE_PLAIN, 270, 0},
     {1002, 1002, ROLE_ROTATION_SWITCH, SPRITE_PLAIN, 90, 0},
@@ -74,8 +81,8 @@ constexpr KindRule KIND_RULES[] = {
     {1004, 1004, ROLE_BUMPER, SPRITE_PLAIN, 20, 0},
     {1006, 1006, ROLE_BUMPER, SPRITE_PLAIN, -20, 0},
     {1007, 1007, ROLE_CRATE, SPRITE_PLAIN, 0, 0},
-    {1008, 1011, ROLE_ARROW_SWITCH, SPRITE_PLAIN, 270, 7},
-    {1012, 1015, ROLE_ARROW_SWITCH, SPRITE_PLAIN, 90, 11},
+    {1008, 1011, ROLE_ARROW_SWITCH, SPRITE_PLAIN, 270, 7},   // groups 1..4
+    {1012, 1015, ROLE_ARROW_SWITCH, SPRITE_PLAIN, 90, 11},  // groups 1..4
 };
 
 constexpr KindRule NO_RULE = {0, 0, ROLE_NONE, SPRITE_PLAIN, 0, 0};
