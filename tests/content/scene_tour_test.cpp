@@ -68,17 +68,19 @@ void Observe(const char* event, const char* path, int slot, int x, int y, int w,
   }
 }
 
-// A one-screen stage: a floor of the group's own tiles with scenery over
-// it, the player at column 1, enemies on the floor at the given columns
+// A one-screen stage: a floor and a ledge of the group's own tiles,
+// scenery, the player at column 1, enemies on the floor at the given columns
 // (kind and look as the enemy layer's two digits).
 void WriteStage(int set, int stage, const std::vector<std::pair<int, std::string>>& enemies) {
   std::ostringstream text;
   text << "start 1 1\nlayer1\n";
   for (int r = 0; r < 13; ++r) {
-    text << std::string(40, '.') << "\n";
+    // A ledge of the group's bricks, and scenery on layer 1.
+    text << (r == 10 ? std::string(24, '.') + "20212021" + std::string(8, '.') : std::string(40, '.'))
+         << "\n";
   }
-  text << std::string(30, '.') << "0102030405\n";  // scenery on layer 1
-  text << "1011121314151617181910111213141516171819\nlayer2\n";
+  text << std::string(30, '.') << "0102030405\n";
+  text << "1011101110111011101110111011101110111011\nlayer2\n";
   for (int r = 0; r < 15; ++r) {
     text << (r == 12 ? "0102030405060708090a" + std::string(20, '.') : std::string(40, '.')) << "\n";
   }
