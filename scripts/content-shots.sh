@@ -36,8 +36,9 @@ grid() {  # grid ROW TEXT: 15 empty rows, row ROW (0 = top) replaced by TEXT
     if [ "$r" = "$1" ]; then echo "$2"; else echo "$dots"; fi
   done
 }
-# stage ENEMY_ROW ITEM_ROW: a floor and a ledge of the group's tiles,
-# scenery, one row of enemies and one of objects on the floor.
+# stage ENEMY_ROW ITEM_ROW [AIR_ROW]: a floor and a ledge of the group's
+# tiles, scenery, a row of enemies and one of objects on the floor, and
+# objects in the air.
 stage() {
   echo "start 1 1"
   echo "layer1"
@@ -47,7 +48,7 @@ stage() {
   echo "layer2"
   grid 12 "0102030405060708090a${dots:0:20}"
   echo "items"
-  grid 12 "$2"
+  grid 12 "$2" | sed "8s/.*/${3:-$dots}/"
   echo "enemies"
   grid 13 "$1"
 }
@@ -61,7 +62,7 @@ echo "$walk" > "$STAGES/0/1.stage"
 # Every enemy kind, and every kind of map object in group 1 around its
 # anchor, for the map viewer.
 all=$(stage "................10..21..32..43..54..67.." \
-  "A1P1B1C1S1X1^1>1v1<1U1R1D1L1s0G0g0@-+1**")
+  "A1P1B1C1S1X1^1>1v1<1U1R1D1L1s0G0g0@-+1**" "....}}..{{..[]..@+..-1..s1G1g1${dots:0:10}")
 for s in 11 21 31 41; do echo "$all" > "$STAGES/1/$s.stage"; done
 BASE=$WORK/base
 cp -r "$(realpath "$GAME")" "$BASE"
