@@ -36,17 +36,6 @@ const char* USAGE =
     "                                                  picture the stage as play begins,\n"
     "                                                  with GAMEDIR's pictures\n";
 
-bool ReadWhole(const std::string& path, std::string& text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    return false;
-  }
-  std::stringstream s;
-  s << in.rdbuf();
-  text = s.str();
-  return true;
-}
-
 bool ParseNumber(const char* s, int& v) {
   char* end = nullptr;
   const long n = std::strtol(s, &end, 10);
@@ -60,7 +49,7 @@ bool ParseNumber(const char* s, int& v) {
 // Reads and parses a stage file, printing its problems.
 bool LoadStage(const std::string& path, StageMap& map) {
   std::string text;
-  if (!ReadWhole(path, text)) {
+  if (!ReadWholeFile(path, text)) {
     std::fprintf(stderr, "%s: cannot read\n", path.c_str());
     return false;
   }

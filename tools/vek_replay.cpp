@@ -17,6 +17,7 @@
 #include "core/files.h"
 #include "core/frame.h"
 #include "core/headless.h"
+#include "stagefile.h"
 #include "stagerun.h"
 #include "core/image.h"
 #include "core/input.h"
@@ -91,17 +92,6 @@ void OnFrame(uint32_t) {
   }
 }
 
-bool ReadText(const std::string& path, std::string& text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    return false;
-  }
-  std::stringstream s;
-  s << in.rdbuf();
-  text = s.str();
-  return true;
-}
-
 bool IsInputScript(const std::string& text) {
   // Replay files are 144000 bytes of binary words; scripts are text.
   for (unsigned char c : text) {
@@ -140,7 +130,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::string text;
-  if (!ReadText(file, text)) {
+  if (!stages::ReadWholeFile(file, text)) {
     std::fprintf(stderr, "vek-replay: cannot read %s\n", file.c_str());
     return 2;
   }

@@ -129,6 +129,9 @@ std::pair<uint32_t, uint32_t> PngSize(const std::vector<unsigned char>& png) {
 
 TEST_F(ReplayToolTest, RendersAStageAsPlayBegins) {
   // The build's generated pictures.
+  if (!std::filesystem::is_directory(std::string(VEK_GAME_DIR) + "/image/map")) {
+    GTEST_SKIP() << "the build has no generated pictures (VEK_CONTENT=OFF)";
+  }
   std::filesystem::create_directory_symlink(std::string(VEK_GAME_DIR) + "/image", "game/image");
   const auto run = test::RunProgram(VEK_MAP_BIN, {"render", "stages/1/3.stage", "game", "a.png"});
   ASSERT_EQ(run.status, 0) << run.err;
