@@ -17,6 +17,14 @@ static TextStyle Plain(int size) {
 TextStyle Small() { return Plain(8); }
 TextStyle Label() { return Plain(13); }
 
+// The 20 x 16 digits of the stage's number strip, and the clock separators
+// printed into the pictures the digits are drawn over.
+TextStyle ClockDigits() {
+  TextStyle st = Big(19, pal::SUN);
+  st.outlineWidth = 1;
+  return st;
+}
+
 TextStyle Big(int size, Rgb fill) {
   TextStyle st;
   st.face = Face::SANS_BOLD;
@@ -55,10 +63,8 @@ void CaptionBeforeDigits(Canvas& c, int y, int digitsX, const char* text, const 
 
 void WriteFonts3() {
   Canvas c(400, 432);
-  TextStyle digit = Big(19, pal::SUN);
-  digit.outlineWidth = 1;
-  DigitStrip(c, 20, 16, digit);
-  ClockSeparators(c, 0, 16, 20, 16, digit);
+  DigitStrip(c, 20, 16, ClockDigits());
+  ClockSeparators(c, 0, 16, 20, 16, ClockDigits());
   TextStyle lab = Label();
   // (0, 32) at x 10 before the clock at x 100; the first 18 pixels stay
   // clear for the set badge drawn under it.
@@ -254,10 +260,8 @@ void WriteResultPictures() {
   Captions(p, 92, 270, 16,
            {{277, "YOUR TIME", cap}, {292, "TARGET TIME", tgt}, {308, "YOUR THROWS", cap},
             {324, "TARGET THROWS", tgt}, {340, "BONUS", cap}});
-  TextStyle sep = Big(17, pal::SUN);
-  sep.outlineWidth = 1;
-  ClockSeparators(p, 380, 276, 20, 16, sep);
-  ClockSeparators(p, 380, 292, 20, 16, sep);
+  ClockSeparators(p, 380, 276, 20, 16, ClockDigits());
+  ClockSeparators(p, 380, 292, 20, 16, ClockDigits());
   Save("image/sys/scor.bmp", p);
 }
 
