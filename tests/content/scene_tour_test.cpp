@@ -155,6 +155,7 @@ class SceneTour : public test::GameFixture {
     StopMusic(0);
     StopAllSe();
     CloseAudio();
+    CloseJoystick();
     WriteConfig("save/config");
     TraceClose();
     std::vector<int> scenes;
