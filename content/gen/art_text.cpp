@@ -57,8 +57,8 @@ void DigitStrip(Canvas& c, int cellW, int cellH, const TextStyle& st) {
 // A caption that ends `gap` pixels before the digits drawn at `digitsX` of
 // its strip cell, so label and number read as one.
 void CaptionBeforeDigits(Canvas& c, int y, int digitsX, const char* text, const TextStyle& st,
-                         int left = 0, int gap = 8) {
-  DrawTextIn(c, left, y, digitsX - gap - left, 16, text, st, Align::RIGHT);
+                         int left = 0, int gap = 8, int h = 16) {
+  DrawTextIn(c, left, y, digitsX - gap - left, h, text, st, Align::RIGHT);
 }
 
 void WriteFonts3() {
@@ -131,10 +131,12 @@ void WriteFonts2() {
   DigitStrip(c, 10, 8, digit);
   ClockSeparators(c, 0, 8, 10, 8, digit);
   TextStyle lab = Small();
-  DrawTextIn(c, 0, 24, 44, 8, "BEST", lab);
+  // The title's record line: the best time 45 pixels right of its caption,
+  // the throws 100.
+  CaptionBeforeDigits(c, 24, 45, "BEST", lab, 0, 4, 8);
   DrawTextIn(c, 0, 56, 100, 8, "SERIES", lab);
   DrawTextIn(c, 0, 64, 100, 8, "SINGLE", lab);
-  DrawTextIn(c, 0, 80, 92, 8, "THROWS", lab);
+  CaptionBeforeDigits(c, 80, 100, "THROWS", lab, 0, 4, 8);
   Save("image/sys/fonts2.bmp", c);
 }
 
