@@ -27,6 +27,7 @@ Canvas GroundTile(int group, int which);
 TextStyle Small();   // 8-pixel rows
 TextStyle Label();   // 16-pixel rows
 TextStyle Big(int size, Rgb fill = pal::SUN);
+TextStyle ClockDigits();  // the stage's 20 x 16 number strip and its separators
 
 // Clock separators for a line of two-glyph groups (mm ss ff, or hhh mm ss
 // with the first group one glyph further right): a colon after the first

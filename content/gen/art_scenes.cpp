@@ -180,10 +180,8 @@ void WriteStageSelect() {
   Captions(c, 90, 270, 16,
            {{296, "BEST TIME", cap}, {312, "TARGET TIME", lab}, {356, "FEWEST THROWS", cap},
             {372, "TARGET THROWS", lab}, {428, "BONUS TARGET", cap}});
-  TextStyle sep = Big(17, pal::SUN);
-  sep.outlineWidth = 1;
-  ClockSeparators(c, 380, 296, 20, 16, sep);
-  ClockSeparators(c, 380, 312, 20, 16, sep);
+  ClockSeparators(c, 380, 296, 20, 16, ClockDigits());
+  ClockSeparators(c, 380, 312, 20, 16, ClockDigits());
   // The panel must not hide the medals drawn under it at x 0..63.
   c.Fill(0, 262, 70, 218, KEY);
   Save("image/title/stageselect.bmp", c);

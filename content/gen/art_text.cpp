@@ -17,6 +17,14 @@ static TextStyle Plain(int size) {
 TextStyle Small() { return Plain(8); }
 TextStyle Label() { return Plain(13); }
 
+// The 20 x 16 digits of the stage's number strip, and the clock separators
+// printed into the pictures the digits are drawn over.
+TextStyle ClockDigits() {
+  TextStyle st = Big(19, pal::SUN);
+  st.outlineWidth = 1;
+  return st;
+}
+
 TextStyle Big(int size, Rgb fill) {
   TextStyle st;
   st.face = Face::SANS_BOLD;
@@ -46,28 +54,43 @@ void DigitStrip(Canvas& c, int cellW, int cellH, const TextStyle& st) {
                Align::CENTER);
 }
 
+// A caption that ends `gap` pixels before the digits drawn at `digitsX` of
+// its strip cell, so label and number read as one.
+void CaptionBeforeDigits(Canvas& c, int y, int digitsX, const char* text, const TextStyle& st,
+                         int left = 0, int gap = 8, int h = 16) {
+  DrawTextIn(c, left, y, digitsX - gap - left, h, text, st, Align::RIGHT);
+}
+
 void WriteFonts3() {
   Canvas c(400, 432);
-  TextStyle digit = Big(17, pal::SUN);
-  digit.outlineWidth = 1;
-  DigitStrip(c, 20, 16, digit);
-  ClockSeparators(c, 0, 16, 20, 16, digit);
+  DigitStrip(c, 20, 16, ClockDigits());
+  ClockSeparators(c, 0, 16, 20, 16, ClockDigits());
   TextStyle lab = Label();
-  // (0, 32) at x 10: the clock's caption; the first 18 pixels stay clear
-  // for the set badge drawn under it.
-  DrawTextIn(c, 20, 32, 70, 16, "TIME", lab);
-  DrawTextIn(c, 0, 48, 86, 16, "BEST", lab);
+  // (0, 32) at x 10 before the clock at x 100; the first 18 pixels stay
+  // clear for the set badge drawn under it.
+  CaptionBeforeDigits(c, 32, 90, "TIME", lab, 18, 4);
+  CaptionBeforeDigits(c, 48, 90, "BEST", lab, 0, 4);
   c.Disc(7, 64 + 8, 5, pal::BERRY);
   c.Disc(6, 64 + 7, 2, Lighter(pal::BERRY, 50));
   DrawTextIn(c, 16, 64, 180, 16, "REPLAY", lab);
-  DrawTextIn(c, 0, 80, 116, 16, "STAGE", lab);
-  DrawTextIn(c, 0, 144, 96, 16, "ENEMIES", lab);
-  DrawTextIn(c, 0, 160, 116, 16, "THROWS", lab);
-  TextStyle course = lab;
-  course.fill = pal::ICE;
-  DrawTextIn(c, 0, 176, 200, 16, "COURSE: BASIC", course);
-  DrawTextIn(c, 0, 192, 200, 16, "COURSE: ADVANCED", course);
-  DrawTextIn(c, 0, 208, 200, 16, "COURSE: EXPERT", course);
+  // Each beside its number: the stage's two digits 120 pixels right of the
+  // caption (HUD and result screen), the enemies' 100, the throws' 140.
+  CaptionBeforeDigits(c, 80, 120, "STAGE", lab);
+  CaptionBeforeDigits(c, 144, 100, "ENEMIES", lab);
+  CaptionBeforeDigits(c, 160, 140, "THROWS", lab);
+  // (0, 176), (0, 192), (0, 208): the course badge, drawn at (10, 440) just
+  // above the clock line, where the hero walks on the bottom row: a small
+  // tag in the cell's lower half, on the floor's top edge below his feet.
+  const char* courses[3] = {"BASIC", "ADVANCED", "EXPERT"};
+  const Rgb courseFace[3] = {pal::SEA, pal::PLUM, pal::BERRY};
+  TextStyle tag = Small();
+  tag.outlineWidth = 0;
+  for (int k = 0; k < 3; ++k) {
+    const int y = 176 + 16 * k;
+    const int w = TextWidth(courses[k], tag) + 10;
+    c.Panel(0, y + 7, w, 9, courseFace[k], 2);
+    DrawTextIn(c, 0, y + 7, w, 9, courses[k], tag, Align::CENTER);
+  }
   // (0, 224): the badge of the second record set, beside the clock caption.
   c.Panel(0, 224, 18, 16, pal::BERRY, 3);
   TextStyle badge = Small();
@@ -108,10 +131,12 @@ void WriteFonts2() {
   DigitStrip(c, 10, 8, digit);
   ClockSeparators(c, 0, 8, 10, 8, digit);
   TextStyle lab = Small();
-  DrawTextIn(c, 0, 24, 44, 8, "BEST", lab);
+  // The title's record line: the best time 45 pixels right of its caption,
+  // the throws 100.
+  CaptionBeforeDigits(c, 24, 45, "BEST", lab, 0, 4, 8);
   DrawTextIn(c, 0, 56, 100, 8, "SERIES", lab);
   DrawTextIn(c, 0, 64, 100, 8, "SINGLE", lab);
-  DrawTextIn(c, 0, 80, 92, 8, "THROWS", lab);
+  CaptionBeforeDigits(c, 80, 100, "THROWS", lab, 0, 4, 8);
   Save("image/sys/fonts2.bmp", c);
 }
 
@@ -207,14 +232,22 @@ void WriteStageTexts() {
   Save("image/sys/stagestart.bmp", c);
 }
 
+// A headline centred on the screen, as large as `size` allows while it stays
+// between the catch cut-in's two places (x 20 and 492, 128 wide, y 20..148).
+void Headline(Canvas& c, int y, int h, const char* text, int size, Rgb fill) {
+  constexpr int WIDEST = 2 * (320 - 148) - 8;
+  while (size > 12 && TextWidth(text, Big(size, fill)) > WIDEST) --size;
+  DrawTextIn(c, 0, y, 640, h, text, Big(size, fill), Align::CENTER);
+}
+
 // The result headlines: the best-time and fewest-throws pictures can be
 // drawn together, so they share the first line and differ below it.
 void WriteResultPictures() {
   Canvas time(640, 480), throws(640, 480), plain(640, 480);
-  for (Canvas* c : {&time, &throws}) DrawTextIn(*c, 0, 40, 640, 60, "NEW RECORD!", Big(48, pal::SUN), Align::CENTER);
-  DrawTextIn(time, 0, 104, 640, 36, "BEST TIME", Big(26, pal::ICE), Align::CENTER);
-  DrawTextIn(throws, 0, 142, 640, 36, "FEWEST THROWS", Big(26, pal::LEAF), Align::CENTER);
-  DrawTextIn(plain, 0, 60, 640, 70, "STAGE CLEAR!", Big(52, pal::WHITE), Align::CENTER);
+  for (Canvas* c : {&time, &throws}) Headline(*c, 40, 60, "NEW RECORD!", 48, pal::SUN);
+  Headline(time, 104, 36, "BEST TIME", 26, pal::ICE);
+  Headline(throws, 142, 36, "FEWEST THROWS", 26, pal::LEAF);
+  Headline(plain, 60, 70, "STAGE CLEAR!", 52, pal::WHITE);
   Save("image/sys/new.bmp", time);
   Save("image/sys/new2.bmp", throws);
   Save("image/sys/new3.bmp", plain);
@@ -229,10 +262,8 @@ void WriteResultPictures() {
   Captions(p, 92, 270, 16,
            {{277, "YOUR TIME", cap}, {292, "TARGET TIME", tgt}, {308, "YOUR THROWS", cap},
             {324, "TARGET THROWS", tgt}, {340, "BONUS", cap}});
-  TextStyle sep = Big(17, pal::SUN);
-  sep.outlineWidth = 1;
-  ClockSeparators(p, 380, 276, 20, 16, sep);
-  ClockSeparators(p, 380, 292, 20, 16, sep);
+  ClockSeparators(p, 380, 276, 20, 16, ClockDigits());
+  ClockSeparators(p, 380, 292, 20, 16, ClockDigits());
   Save("image/sys/scor.bmp", p);
 }
 

@@ -250,18 +250,37 @@ const Rgb GROUP_COLOR[5] = {pal::MIST, pal::SUN, pal::ICE, pal::LEAF, pal::EMBER
 const Rgb CHANNEL_COLOR[8] = {pal::BERRY, pal::SEA, pal::MOSS, pal::SUN,
                               pal::PLUM, pal::EMBER, pal::PINE, pal::ICE};
 
-void Arrow(Canvas& c, int dir, Rgb col, int x0 = 0, int y0 = 0) {
-  // dir: 0 up, 1 right, 2 down, 3 left; drawn in a 32x32 cell.
-  Canvas a(32, 32);
-  a.Triangle(16, 5, 27, 17, 5, 17, col);
-  a.Fill(12, 16, 8, 11, col);
-  for (int k = 0; k < dir; ++k) {  // rotate 90 degrees clockwise
+// A 32 x 32 cell drawn facing up, turned to face dir: 0 up, 1 right,
+// 2 down, 3 left (quarter turns clockwise).
+Canvas Facing(Canvas a, int dir) {
+  for (int k = 0; k < dir; ++k) {
     Canvas r(32, 32);
     for (int y = 0; y < 32; ++y)
       for (int x = 0; x < 32; ++x) r.Set(31 - y, x, a.Get(x, y));
     a = r;
   }
-  c.Blit(a, x0, y0);
+  return a;
+}
+
+void Arrow(Canvas& c, int dir, Rgb col, int x0 = 0, int y0 = 0) {
+  Canvas a(32, 32);
+  a.Triangle(16, 5, 27, 17, 5, 17, col);
+  a.Fill(12, 16, 8, 11, col);
+  c.Blit(Facing(a, dir), x0, y0);
+}
+
+// A launcher facing up: a squat body in its group's colour with a barrel
+// whose muzzle reaches the firing edge; the core glows as the shot charges.
+Canvas LauncherUp(Rgb group, Rgb charge) {
+  Canvas a(32, 32);
+  a.Panel(2, 11, 28, 20, pal::STONE, 5);
+  a.Frame(5, 14, 22, 14, group);
+  a.Disc(16, 21, 4, charge);
+  a.Fill(10, 1, 12, 12, pal::SLATE);
+  a.Fill(11, 2, 3, 10, pal::MIST);
+  a.Fill(8, 1, 16, 4, pal::STONE);
+  a.Fill(12, 1, 8, 2, pal::INK);
+  return a;
 }
 
 // A three-quarter circle with an arrowhead: clockwise for a turn of 90
@@ -298,14 +317,8 @@ Canvas ObjectCell(int kind, int counterRow) {
     Rgb pulse[4] = {pal::SUN, pal::WHITE, pal::SUN, pal::EMBER};
     Arrow(c, cat - 2, pulse[counterRow & 3]);
   } else if (cat >= 2 && cat <= 5 && var >= 9 && var <= 12) {  // launchers
-    c.Panel(1, 1, 30, 30, pal::STONE, 4);
-    c.Frame(3, 3, 26, 26, GROUP_COLOR[var - 8]);
     Rgb charge[4] = {pal::SLATE, pal::PLUM, pal::BERRY, pal::EMBER};
-    c.Disc(16, 16, 6, charge[counterRow & 3]);
-    // Muzzle on the firing side.
-    int d = cat - 2;
-    int mx = d == 1 ? 26 : (d == 3 ? 1 : 12), my = d == 0 ? 1 : (d == 2 ? 26 : 12);
-    c.Fill(mx, my, (d % 2) ? 5 : 8, (d % 2) ? 8 : 5, pal::INK);
+    c.Blit(Facing(LauncherUp(GROUP_COLOR[var - 8], charge[counterRow & 3]), cat - 2), 0, 0);
   } else if (cat == 2) {  // platform: supports from above
     c.Fill(1, 2, 30, 10, pal::SAND);
     c.Fill(1, 2, 30, 2, Lighter(pal::SAND, 40));

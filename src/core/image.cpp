@@ -10,6 +10,8 @@ namespace {
 
 SDL_Surface* images[IMAGE_SLOTS];
 
+ImageObserver observer = nullptr;
+
 bool SlotOk(int slot) { return slot >= 0 && slot < IMAGE_SLOTS; }
 
 }  // namespace
@@ -24,6 +26,10 @@ int LoadImage(const char* path, int slot, int colorKey) {
   if (decoded != nullptr) {
     images[slot] = SDL_DisplayFormat(decoded);
     SDL_FreeSurface(decoded);
+  }
+  if (observer != nullptr) {
+    const bool ok = images[slot] != nullptr;
+    observer("load", path, slot, 0, 0, ok ? images[slot]->w : -1, ok ? images[slot]->h : -1);
   }
   if (images[slot] == nullptr) {
     return -1;
@@ -51,6 +57,9 @@ void DrawImage(int slot, int x, int y) {
   if (!SlotOk(slot) || images[slot] == nullptr || screen == nullptr) {
     return;
   }
+  if (observer != nullptr) {
+    observer("draw", nullptr, slot, 0, 0, images[slot]->w, images[slot]->h);
+  }
   SDL_Rect dst;
   dst.x = static_cast<Sint16>(x);
   dst.y = static_cast<Sint16>(y);
@@ -62,6 +71,9 @@ void DrawImage(int slot, int x, int y) {
 void DrawImagePart(int slot, int x, int y, int srcX, int srcY, int w, int h) {
   if (!SlotOk(slot) || images[slot] == nullptr || screen == nullptr) {
     return;
+  }
+  if (observer != nullptr) {
+    observer("draw", nullptr, slot, srcX, srcY, w, h);
   }
   SDL_Rect src;
   src.x = static_cast<Sint16>(srcX);
@@ -83,6 +95,8 @@ void ClearScreen() {
   SDL_Rect all = {0, 0, 640, 480};
   SDL_FillRect(screen, &all, SDL_MapRGBA(screen->format, 0, 0, 0, 255));
 }
+
+void SetImageObserver(ImageObserver watcher) { observer = watcher; }
 
 int ImageLoaded(int slot) { return SlotOk(slot) && images[slot] != nullptr; }
 

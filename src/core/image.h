@@ -20,4 +20,14 @@ void DrawDigits(int value, int count, int x, int y, int slot, int srcX, int srcY
                 int glyphH);
 int DigitPair(int value, int divisor);
 
+// Watches what the game loads and draws, for tools and tests; nullptr (the
+// default) watches nothing. LoadImage reports "load" with the path, the slot
+// and the loaded size (w = h = -1 when the file could not be loaded);
+// DrawImage and DrawImagePart report "draw" with the slot and the source
+// rectangle (the whole picture for DrawImage, path nullptr). Only calls on a
+// loaded slot are reported as draws.
+using ImageObserver = void (*)(const char* event, const char* path, int slot, int srcX, int srcY,
+                               int w, int h);
+void SetImageObserver(ImageObserver observer);
+
 }  // namespace vek

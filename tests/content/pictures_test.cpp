@@ -105,9 +105,10 @@ std::vector<Picture> Pictures() {
                                    {0, 368, 400, 32}, {0, 400, 200, 32}});
   // Separators only between the clock's digit pairs; captions end before
   // the digits drawn beside them.
-  f3.clear = {{0, 16, 40, 16},  {60, 16, 40, 16},  {120, 16, 280, 16}, {0, 32, 18, 16},
+  // The course badges leave the row above the floor to the hero.
+  f3.clear = {{0, 176, 200, 7}, {0, 192, 200, 7}, {0, 208, 200, 7},{0, 16, 40, 16},  {60, 16, 40, 16},  {120, 16, 280, 16}, {0, 32, 18, 16},
               {90, 32, 310, 16}, {90, 48, 310, 16}, {120, 80, 280, 16}, {100, 144, 300, 16},
-              {120, 160, 280, 16}};
+              {136, 160, 264, 16}};
   add(f3);
   Picture e32{"image/enm/e32.bmp", 768, 256, true, {}, {}};
   for (int k = 1; k <= 6; ++k)
@@ -131,7 +132,9 @@ std::vector<Picture> Pictures() {
   add(input);
   // Result pictures leave the stage caption, the gliding hero and the
   // prompt visible.
-  const std::vector<Rect> resultClear = {{64, 260, 160, 16}, {300, 228, 32, 32}, {360, 228, 200, 32}};
+  // The headlines leave room for the catch cut-in at either side.
+  const std::vector<Rect> resultClear = {{64, 260, 160, 16}, {300, 228, 32, 32}, {360, 228, 200, 32},
+                                         {0, 0, 148, 148}, {492, 0, 148, 148}};
   for (const char* f : {"image/sys/new.bmp", "image/sys/new2.bmp", "image/sys/new3.bmp", "image/sys/scor.bmp"})
     add({f, 640, 480, true, {FULL}, resultClear});
   add({"image/sys/stagestart.bmp", 400, 256, true,
