@@ -7,7 +7,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake pkg-config
   libsdl1.2-dev libsdl-mixer1.2-dev
-  libgtest-dev googletest
+  libgtest-dev googletest clang
   libvorbis-dev libfreetype-dev fonts-dejavu-core libpng-dev
 )
 # Extra packages for the Windows plug-ins' cross build and tests.

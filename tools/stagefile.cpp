@@ -203,6 +203,17 @@ int32_t StageMap::Cell(int layer, int column, int fileRow) const {
   return layers[layer][WordOf(column, fileRow)];
 }
 
+bool ReadWholeFile(const std::string& path, std::string& text) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    return false;
+  }
+  std::stringstream s;
+  s << in.rdbuf();
+  text = s.str();
+  return true;
+}
+
 bool ParseTime(const std::string& text, int32_t& packed) {
   int m = 0, s = 0, f = 0;
   char extra = 0;

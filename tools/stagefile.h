@@ -8,13 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "stage/stage.h"
+
 namespace vek::stages {
 
-constexpr int LAYER_WORDS = 10200;
-constexpr int LAYER_BYTES = LAYER_WORDS * 4;
-constexpr int MAP_COLUMNS = 100;
-constexpr int MAP_ROWS = 75;
-constexpr int HEADER_WORD = 7500;  // the 21 header words of layer 1
+// The map geometry is the game's own.
+constexpr int LAYER_WORDS = vek::LAYER_WORDS;
+constexpr int MAP_COLUMNS = vek::MAP_WIDTH;
+constexpr int MAP_ROWS = vek::MAP_HEIGHT;
+constexpr int HEADER_WORD = vek::MAP_CELLS;  // the 21 header words of layer 1
 constexpr int VIEW_COLUMNS = 20;
 constexpr int VIEW_ROWS = 15;
 constexpr int VIEW_FIRST_ROW = MAP_ROWS - VIEW_ROWS;  // file row of the top visible row
@@ -24,9 +26,9 @@ constexpr int LAYER_COUNT = 4;
 
 // Header word indices within the 21 header words.
 enum HeaderWord : int {
-  HEADER_TOP_EXIT = 0,
-  HEADER_START_COLUMN = 9,
-  HEADER_START_ROW = 10,
+  HEADER_TOP_EXIT = vek::hdr::topExit,
+  HEADER_START_COLUMN = vek::hdr::startColumn,
+  HEADER_START_ROW = vek::hdr::startRow,
   HEADER_BACKDROPS = 11,
 };
 
@@ -66,6 +68,9 @@ bool WriteStageMaps(const StageMap& map, const std::string& gameDir, int set, in
                     std::string& error);
 // Missing files read as zero layers; false only when none of the four exists.
 bool ReadStageMaps(const std::string& gameDir, int set, int stage, StageMap& map);
+
+// The whole of a file as text; false when it cannot be read.
+bool ReadWholeFile(const std::string& path, std::string& text);
 
 // "M:SS:FF" <-> packed time.
 bool ParseTime(const std::string& text, int32_t& packed);

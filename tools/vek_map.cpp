@@ -12,7 +12,13 @@
 #include <vector>
 
 #include "core/files.h"
+#include "core/frame.h"
+#include "core/input.h"
+#include "core/runtime.h"
+#include "png_writer.h"
+#include "stage/stage.h"
 #include "stagefile.h"
+#include "stagerun.h"
 
 namespace fs = std::filesystem;
 using namespace vek::stages;
@@ -25,18 +31,10 @@ const char* USAGE =
     "  vek-map text GAMEDIR SET STAGE                  print map files as stage text\n"
     "  vek-map lint STAGE.stage...                     check stages; exit 1 on problems\n"
     "  vek-map build STAGESDIR GAMEDIR                 compile STAGESDIR/<set>/<n>.stage\n"
-    "                                                  and write GAMEDIR/save/target\n";
-
-bool ReadWhole(const std::string& path, std::string& text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    return false;
-  }
-  std::stringstream s;
-  s << in.rdbuf();
-  text = s.str();
-  return true;
-}
+    "                                                  and write GAMEDIR/save/target\n"
+    "  vek-map render STAGE.stage GAMEDIR OUT.png [SET STAGE]\n"
+    "                                                  picture the stage as play begins,\n"
+    "                                                  with GAMEDIR's pictures\n";
 
 bool ParseNumber(const char* s, int& v) {
   char* end = nullptr;
@@ -51,7 +49,7 @@ bool ParseNumber(const char* s, int& v) {
 // Reads and parses a stage file, printing its problems.
 bool LoadStage(const std::string& path, StageMap& map) {
   std::string text;
-  if (!ReadWhole(path, text)) {
+  if (!ReadWholeFile(path, text)) {
     std::fprintf(stderr, "%s: cannot read\n", path.c_str());
     return false;
   }
@@ -131,6 +129,65 @@ int Build(const std::string& stagesDir, const std::string& gameDir) {
   return ok ? 0 : 1;
 }
 
+// Holds the quit combination once the picture is taken, which closes the
+// stage scene after that frame.
+class QuitWhenTaken : public vek::ButtonSource {
+ public:
+  void Pump() override {}
+  bool Held(int button) override {
+    return taken && (button == vek::BUTTON_START || button == vek::BUTTON_L ||
+                     button == vek::BUTTON_R);
+  }
+  bool taken = false;
+};
+
+QuitWhenTaken renderButtons;
+std::string renderOut;
+bool renderSaved = false;
+
+void TakeFirstPlayFrame(uint32_t) {
+  // After the first frame of play: the frame that ends the intro still shows it.
+  const bool played = vek::StageState == vek::STAGE_PLAY && vek::replayFrame >= 2;
+  if (!renderButtons.taken && (played || vek::StageState == vek::STAGE_CLEAR ||
+                               vek::StageState == vek::STAGE_END)) {
+    renderSaved = SavePng(vek::screen, renderOut.c_str());
+    renderButtons.taken = true;
+  }
+}
+
+// The stage as a player sees it on the first frame of play.
+int Render(const std::string& stageFile, const std::string& gameDir, const std::string& out,
+           int set, int stage) {
+  StageMap map;
+  if (!LoadStage(stageFile, map)) {
+    return 1;
+  }
+  std::error_code ec;
+  renderOut = fs::absolute(out, ec).string();
+  std::string error;
+  Scratch scratch;
+  if (!scratch.Make(gameDir, set, {false, true}, error) ||
+      !WriteStageMaps(map, scratch.path().string(), set, stage, error)) {
+    std::fprintf(stderr, "vek-map: %s\n", error.c_str());
+    return 1;
+  }
+  scratch.Enter();
+  if (!StartHeadlessVideo(error)) {
+    std::fprintf(stderr, "vek-map: %s\n", error.c_str());
+    return 1;
+  }
+  vek::SetButtonSource(&renderButtons);
+  vek::SetFrameHook(TakeFirstPlayFrame);
+  PrepareAttempt(set, stage, false);
+  vek::StageSceneLoop();
+  StopHeadlessVideo();
+  if (!renderSaved) {
+    std::fprintf(stderr, "vek-map: cannot write %s\n", out.c_str());
+    return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -159,6 +216,22 @@ int main(int argc, char** argv) {
       ok = LoadStage(argv[i], map) && Lint(argv[i], map) && ok;
     }
     return ok ? 0 : 1;
+  }
+  if (command == "render" && (argc == 5 || argc == 7)) {
+    // The set and stage decide the stage group's look; by default they come
+    // from a path of the form <set>/<stage>.stage.
+    const fs::path path(argv[2]);
+    if (argc == 7) {
+      if (!ParseNumber(argv[5], set) || !ParseNumber(argv[6], stage)) {
+        std::fputs(USAGE, stderr);
+        return 2;
+      }
+    } else if (!ParseNumber(path.parent_path().filename().c_str(), set) ||
+               !ParseNumber(path.stem().c_str(), stage)) {
+      set = 1;
+      stage = 1;
+    }
+    return Render(argv[2], argv[3], argv[4], set, stage);
   }
   if (command == "build" && argc == 4) {
     return Build(argv[2], argv[3]);

@@ -4,8 +4,6 @@
 //   not cleared frames=F                       (exit 1)
 // The game folder is only read: the attempt runs in a scratch folder that
 // links to its maps and copies its target table.
-#include <SDL.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +17,8 @@
 #include "core/files.h"
 #include "core/frame.h"
 #include "core/headless.h"
+#include "stagefile.h"
+#include "stagerun.h"
 #include "core/image.h"
 #include "core/input.h"
 #include "core/runtime.h"
@@ -92,17 +92,6 @@ void OnFrame(uint32_t) {
   }
 }
 
-bool ReadText(const std::string& path, std::string& text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    return false;
-  }
-  std::stringstream s;
-  s << in.rdbuf();
-  text = s.str();
-  return true;
-}
-
 bool IsInputScript(const std::string& text) {
   // Replay files are 144000 bytes of binary words; scripts are text.
   for (unsigned char c : text) {
@@ -141,7 +130,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::string text;
-  if (!ReadText(file, text)) {
+  if (!stages::ReadWholeFile(file, text)) {
     std::fprintf(stderr, "vek-replay: cannot read %s\n", file.c_str());
     return 2;
   }
@@ -153,71 +142,39 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::error_code ec;
-  const fs::path game = fs::absolute(gameDir, ec);
   const fs::path out = writeReplay.empty() ? fs::path() : fs::absolute(writeReplay, ec);
-  if (!fs::is_directory(game / "data" / std::to_string(set))) {
+  const fs::path replayFile = fs::absolute(file, ec);
+  if (!fs::is_directory(fs::path(gameDir) / "data" / std::to_string(set))) {
     std::fprintf(stderr, "vek-replay: %s has no data/%d folder\n", gameDir.c_str(), set);
     return 2;
   }
-
-  // The scratch folder the attempt runs in.
-  char tmpl[] = "/tmp/vek-replay-XXXXXX";
-  if (mkdtemp(tmpl) == nullptr) {
-    std::perror("vek-replay: mkdtemp");
+  stages::Scratch scratch;
+  if (!scratch.Make(gameDir, set, {}, error)) {
+    std::fprintf(stderr, "vek-replay: %s\n", error.c_str());
     return 2;
   }
-  const fs::path scratch = tmpl;
-  fs::create_directories(scratch / "save");
-  fs::create_directories(scratch / "replay" / std::to_string(set));
-  fs::create_directory_symlink(game / "data", scratch / "data", ec);
-  fs::copy_file(game / "save" / "target", scratch / "save" / "target", ec);
   if (!script) {
-    fs::copy_file(file, scratch / ReplayFileName(REPLAY_TIME_RECORD, set, stage), ec);
+    fs::copy_file(replayFile, scratch.path() / ReplayFileName(REPLAY_TIME_RECORD, set, stage), ec);
   }
-  fs::current_path(scratch);
-
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
-  if (SDL_Init(SDL_INIT_VIDEO) < 0) {
-    std::fprintf(stderr, "vek-replay: %s\n", SDL_GetError());
+  scratch.Enter();
+  if (!stages::StartHeadlessVideo(error)) {
+    std::fprintf(stderr, "vek-replay: %s\n", error.c_str());
     return 2;
   }
-  screen = SDL_SetVideoMode(640, 480, 32, SDL_SWSURFACE);
-  static VirtualClock clock;
-  SetClock(&clock);
   PlayButtons playButtons(script ? steps : std::vector<ScriptStep>{});
   buttons = &playButtons;
   SetButtonSource(&playButtons);
   SetFrameHook(OnFrame);
-  FreeAllImages();
-  InitInput();  // no audio: the attempt runs silent
-
-  LoadSettings();
-  ConfigBlock[cfg::skipIntro] = 1;  // the intro does not touch the log
-  ConfigBlock[cfg::replayPlayback] = script ? 0 : 1;
-  ConfigBlock[cfg::replayKind] = 0;
-  ConfigBlock[cfg::replaySingle] = 1;
-  ConfigBlock[cfg::viewerMode] = 0;
-  ConfigBlock[cfg::fromStageSelect] = 0;
-  ClearWorkBlock();
-  WorkBlock[work::worldNo] = set;
-  WorkBlock[work::stageNo] = stage;
-  WorkBlock[work::savedLife] = 3;
-  WorkBlock[work::maxLife] = 3;
-  WriteWorkBlock("save/work.sav");
+  stages::PrepareAttempt(set, stage, !script);
   frameLimit = script ? (steps.empty() ? 0 : steps.back().frame) + SCRIPT_GRACE_FRAMES
                       : REPLAY_WORDS;
 
-  SceneId = SCENE_STAGE;
   StageSceneLoop();
-  FreeAllImages();
-  if (outcome.cleared && !out.empty()) {
-    if (WriteFileWords(out.c_str(), ReplayLog, REPLAY_WORDS) != 0) {
-      std::fprintf(stderr, "vek-replay: cannot write %s\n", out.c_str());
-    }
+  stages::StopHeadlessVideo();
+  if (outcome.cleared && !out.empty() &&
+      WriteFileWords(out.c_str(), ReplayLog, REPLAY_WORDS) != 0) {
+    std::fprintf(stderr, "vek-replay: cannot write %s\n", out.c_str());
   }
-  SDL_Quit();
-  fs::current_path("/");
-  fs::remove_all(scratch, ec);
 
   if (outcome.cleared) {
     std::printf("cleared time=%d throws=%d bonus=%d frames=%d\n", outcome.time, outcome.throws,

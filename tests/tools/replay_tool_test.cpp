@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,45 @@ TEST_F(ReplayToolTest, BadArgumentsAreRefused) {
     EXPECT_EQ(run.status, 2) << args.back() << args[3];
     EXPECT_FALSE(run.err.empty());
   }
+}
+
+}  // namespace
+}  // namespace vek
+
+namespace vek {
+namespace {
+
+// Width and height from a PNG's header.
+std::pair<uint32_t, uint32_t> PngSize(const std::vector<unsigned char>& png) {
+  if (png.size() < 24 || png[1] != 'P' || png[2] != 'N' || png[3] != 'G') {
+    return {0, 0};
+  }
+  auto be32 = [&](size_t at) {
+    return (uint32_t{png[at]} << 24) | (uint32_t{png[at + 1]} << 16) |
+           (uint32_t{png[at + 2]} << 8) | png[at + 3];
+  };
+  return {be32(16), be32(20)};
+}
+
+TEST_F(ReplayToolTest, RendersAStageAsPlayBegins) {
+  // The build's generated pictures.
+  if (!std::filesystem::is_directory(std::string(VEK_GAME_DIR) + "/image/map")) {
+    GTEST_SKIP() << "the build has no generated pictures (VEK_CONTENT=OFF)";
+  }
+  std::filesystem::create_directory_symlink(std::string(VEK_GAME_DIR) + "/image", "game/image");
+  const auto run = test::RunProgram(VEK_MAP_BIN, {"render", "stages/1/3.stage", "game", "a.png"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto picture = test::ReadBytes("a.png");
+  EXPECT_EQ(PngSize(picture), std::make_pair(640u, 480u));
+  // The picture shows the stage: moving the start changes it.
+  std::string moved = test::ReadText("stages/1/3.stage");
+  moved.replace(moved.find("start 1 1"), 9, "start 5 1");
+  test::WriteText("moved.stage", moved);
+  ASSERT_EQ(test::RunProgram(VEK_MAP_BIN, {"render", "moved.stage", "game", "b.png", "1", "3"})
+                .status,
+            0);
+  EXPECT_NE(test::ReadBytes("b.png"), picture);
+  EXPECT_EQ(test::RunProgram(VEK_MAP_BIN, {"render", "missing.stage", "game", "c.png"}).status, 1);
 }
 
 }  // namespace
