@@ -64,8 +64,18 @@ std::string StageName(const ::testing::TestParamInfo<ShippedStage>& info) {
   return "set" + std::to_string(info.param.set) + "_stage" + std::to_string(info.param.stage);
 }
 
+// The build compiles the stages together with the generated content.
+bool GameFolderHasStages() {
+  return fs::exists(LayerPath(VEK_GAME_DIR, 0, 1, LAYER_TILES1));
+}
+
 class ShippedStageTest : public ::testing::TestWithParam<ShippedStage> {
  protected:
+  void SetUp() override {
+    if (!GameFolderHasStages()) {
+      GTEST_SKIP() << "the build compiled no stages (VEK_CONTENT=OFF)";
+    }
+  }
   StageMap Load() {
     const ShippedStage& s = GetParam();
     StageMap map;
@@ -74,6 +84,7 @@ class ShippedStageTest : public ::testing::TestWithParam<ShippedStage> {
         << (errors.empty() ? "" : errors[0].Text());
     return map;
   }
+  test::TempDir dir;  // the tools' output is captured in the current folder
 };
 
 TEST_P(ShippedStageTest, SolutionClearsWithinTheTargets) {
@@ -96,8 +107,14 @@ TEST_P(ShippedStageTest, SolutionClearsWithinTheTargets) {
   EXPECT_LE(throws, map.targetThrows);
 }
 
-TEST_P(ShippedStageTest, PassesTheLinter) {
-  const auto lint = RunProgram(VEK_MAP_BIN, {"lint", GetParam().file});
+TEST(ShippedStages, PassTheLinter) {
+  test::TempDir dir;
+  std::vector<std::string> args = {"lint"};
+  for (const ShippedStage& s : ListShippedStages()) {
+    args.push_back(s.file);
+  }
+  ASSERT_GT(args.size(), 1u);
+  const auto lint = RunProgram(VEK_MAP_BIN, args);
   EXPECT_EQ(lint.status, 0) << lint.err;
 }
 
@@ -107,7 +124,6 @@ TEST_P(ShippedStageTest, MapsTurnIntoTextThatCompilesToTheSameMaps) {
   const auto text = RunProgram(VEK_MAP_BIN, {"text", VEK_GAME_DIR, set, stage});
   ASSERT_EQ(text.status, 0) << text.err;
 
-  test::TempDir dir;
   test::WriteText("again.stage", text.out);
   const auto compile = RunProgram(VEK_MAP_BIN, {"compile", "again.stage", "game", set, stage});
   ASSERT_EQ(compile.status, 0) << compile.err;
@@ -122,6 +138,10 @@ INSTANTIATE_TEST_SUITE_P(Shipped, ShippedStageTest, ::testing::ValuesIn(ListShip
                          StageName);
 
 TEST(ShippedStages, TheInstalledDemonstrationReplayClearsItsStage) {
+  if (!GameFolderHasStages()) {
+    GTEST_SKIP() << "the build compiled no stages (VEK_CONTENT=OFF)";
+  }
+  test::TempDir dir;
   const std::string replay = std::string(VEK_GAME_DIR) + "/replay/0/replay_data_1.dat";
   const auto run =
       RunProgram(VEK_REPLAY_BIN, {"--dir", VEK_GAME_DIR, "--set", "0", "--stage", "1", replay});
