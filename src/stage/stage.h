@@ -225,9 +225,33 @@ static_assert(sizeof(ObjectRecord) == OBJECT_WORDS * 4, "ObjectRecord is 20 word
 
 extern ObjectRecord ObjectPool[OBJECT_COUNT];
 
+// Word 4 of a floor switch and words 4 and 5 of a crate.
+inline int32_t& SwitchSignal(ObjectRecord& o) { return o.offsetX; }
+inline int32_t& CrateVLevel(ObjectRecord& o) { return o.offsetX; }
+inline int32_t& CrateFallTick(ObjectRecord& o) { return o.offsetY; }
+
 void SpawnMapObject(int32_t code, int32_t x, int32_t y);
 void UpdateMapObjects();
+// Categories 2..6: the objects that belong to a turning group.
+bool IsGroupedKind(int32_t kind);
+
+// Turning groups.
+constexpr int GLIDE_STEPS = 12;
+// One frame of a grouped object: its anchor and rider look-up, then the glide.
+void StepGroupedObject(int32_t i);
+void RotateLinkedObjects(int32_t angle);
+void TurnArrows(int32_t angle, int32_t group);
+
+// The crate.
+void PushCrate(int32_t i);
+void UpdateCrate(int32_t i);
+int32_t SurfaceUnderObject(int32_t i);
+
+// Link lines between grouped objects and their anchors, drawn straight into
+// the screen surface; points are Fixed16 screen coordinates.
 void DrawLinkLines();
+void DrawThickLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32_t colour);
+void PutPixel(int32_t x, int32_t y, uint32_t colour);
 
 // ---- Shots and effects (ActorRecord pools) ----------------------------------
 using ActorRecord = std::array<int32_t, 10>;
@@ -248,6 +272,26 @@ constexpr int kind = 7;
 constexpr int age = 8;
 }  // namespace shot
 
+namespace dust {
+constexpr int active = 0;
+constexpr int x = 1;  // world px
+constexpr int y = 2;  // world px
+constexpr int tick = 5;
+constexpr int frame = 6;
+}  // namespace dust
+
+namespace spark {
+constexpr int vx = 0;  // Fixed16
+constexpr int vy = 1;  // Fixed16, positive = up
+constexpr int active = 2;
+constexpr int frame = 4;
+constexpr int x = 5;  // Fixed16
+constexpr int y = 6;  // Fixed16
+constexpr int tick = 7;
+constexpr int period = 8;
+constexpr int style = 9;
+}  // namespace spark
+
 enum ShotKind : int32_t {
   SHOT_FLYING = 0,
   SHOT_STUCK = 1,
@@ -261,6 +305,11 @@ extern ActorRecord SparkPool[SPARK_COUNT];
 
 void SpawnShot(int32_t x, int32_t y, int32_t kind, int32_t angle);
 void UpdateShots();
+// Whole-pixel position of a shot record.
+int32_t ShotPixelX(const ActorRecord& s);
+int32_t ShotPixelY(const ActorRecord& s);
+// Sticks a thrown block at the grid cell (cellX, cellY), with its sound.
+void StickShot(ActorRecord& s, int32_t cellX, int32_t cellY);
 void SpawnDust(int32_t x, int32_t y);
 void SpawnSparks(int32_t x, int32_t y, int32_t style);
 void DrawDust();
@@ -343,5 +392,14 @@ void UpdateMissSequence();
 
 // Integer helpers that cannot overflow whatever a file held.
 int32_t ClampToInt32(long long v);
+// The low 32 bits of v as a signed word: 32-bit arithmetic that wraps as the
+// console's does, without undefined behaviour.
+inline int32_t Wrap32(long long v) {
+  return static_cast<int32_t>(static_cast<uint32_t>(static_cast<unsigned long long>(v)));
+}
+// Whole pixels as Fixed16 (wrapping like the 32-bit shift).
+inline int32_t ToFixed16(long long pixels) {
+  return static_cast<int32_t>(static_cast<uint32_t>(static_cast<unsigned long long>(pixels) << 16));
+}
 
 }  // namespace vek

@@ -151,10 +151,4 @@ void SpawnMapObject(int32_t code, int32_t x, int32_t y) {
   }
 }
 
-// The objects' behaviour and their link lines come with the map mechanics;
-// until then the pool only takes part in the collision queries.
-void UpdateMapObjects() {}
-
-void DrawLinkLines() {}
-
 }  // namespace vek

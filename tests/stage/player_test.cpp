@@ -25,11 +25,7 @@ class PlayerTest : public test::StageTest {
  protected:
   void SetUp() override {
     StageTest::SetUp();
-    EmptyStage();
-    StageState = STAGE_PLAY;
-    player.life = 1;
-    player.state = PLAYER_STAND;
-    player.vLevel = VLEVEL_GROUNDED;
+    EmptyPlay();
   }
   void Place(int x, int y) {
     player.x = x;

@@ -130,4 +130,12 @@ void StageTest::EmptyStage() {
   Sample(0);
 }
 
+void StageTest::EmptyPlay() {
+  EmptyStage();
+  StageState = STAGE_PLAY;
+  player.life = 1;
+  player.state = PLAYER_STAND;
+  player.vLevel = VLEVEL_GROUNDED;
+}
+
 }  // namespace vek::test

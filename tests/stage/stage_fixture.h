@@ -88,6 +88,8 @@ class StageTest : public GameFixture {
   void FinishScene(int limit = 100000);
   // A cleared stage with nothing loaded, for routine-level tests.
   void EmptyStage();
+  // The same in play, with the player standing on the ground at (0, 0).
+  void EmptyPlay();
 
   LiveButtons live;
 };
