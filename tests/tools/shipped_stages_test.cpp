@@ -148,5 +148,25 @@ TEST(ShippedStages, TheInstalledDemonstrationReplayClearsItsStage) {
   EXPECT_EQ(run.status, 0) << run.out << run.err;
 }
 
+TEST(ShippedStages, TheDemonstrationAndAllFiftyStagesAreThere) {
+  std::vector<std::string> missing;
+  const auto list = ListShippedStages();
+  auto has = [&](int set, int stage) {
+    return std::any_of(list.begin(), list.end(), [&](const ShippedStage& s) {
+      return s.set == set && s.stage == stage;
+    });
+  };
+  if (!has(0, 1)) {
+    missing.push_back("0/1");
+  }
+  for (int n = 1; n <= 50; ++n) {
+    if (!has(1, n)) {
+      missing.push_back("1/" + std::to_string(n));
+    }
+  }
+  EXPECT_TRUE(missing.empty()) << missing.size() << " stages missing, first "
+                               << (missing.empty() ? "" : missing[0]);
+}
+
 }  // namespace
 }  // namespace vek::stages
