@@ -115,9 +115,12 @@ class SceneTour : public test::GameFixture {
  protected:
   void SetUp() override {
     test::GameFixture::SetUp();
-    for (const char* folder : {"image", "sound", "save", "config", "replay", "data"}) {
+    // The generated pictures and sounds, but only the tour's own small stages.
+    for (const char* folder : {"image", "sound"}) {
       fs::copy(fs::path(VEK_GAME_DIR) / folder, folder, fs::copy_options::recursive);
     }
+    test::MakeDirs("save");
+    test::MakeDirs("config");
     for (int set : {0, 1, 2}) {
       test::MakeDirs("data/" + std::to_string(set));
       test::MakeDirs("replay/" + std::to_string(set));
