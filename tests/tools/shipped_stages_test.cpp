@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -166,6 +167,109 @@ TEST(ShippedStages, TheDemonstrationAndAllFiftyStagesAreThere) {
   }
   EXPECT_TRUE(missing.empty()) << missing.size() << " stages missing, first "
                                << (missing.empty() ? "" : missing[0]);
+}
+
+}  // namespace
+}  // namespace vek::stages
+
+namespace vek::stages {
+namespace {
+
+// The whole game in order: every solution becomes the time-record replay of
+// its stage, and the title's Replay item then plays stage 1, 2, ... 50 back to
+// back through the real program (intros, result screens and all); after the
+// 50th there is no stage 51, and playback returns to the title.
+TEST(ShippedStages, AllFiftyPlayInOrderThroughTheGame) {
+  if (!fs::exists(fs::path(VEK_GAME_DIR) / "data" / "1" / "1_50.map")) {
+    GTEST_SKIP() << "the build has no compiled stages (VEK_CONTENT=OFF)";
+  }
+  test::TempDir dir;
+  test::MakeDirs("game/save");
+  test::MakeDirs("game/replay/1");
+  fs::create_directory_symlink(fs::path(VEK_GAME_DIR) / "data", "game/data");
+  for (const ShippedStage& s : ListShippedStages()) {
+    if (s.set != 1) {
+      continue;
+    }
+    const std::string replay = "game/replay/1/replay_data_" + std::to_string(s.stage) + ".dat";
+    if (fs::path(s.solution).extension() == ".dat") {
+      fs::copy_file(s.solution, replay);
+      continue;
+    }
+    const auto made = RunProgram(VEK_REPLAY_BIN, {"--dir", VEK_GAME_DIR, "--set", "1", "--stage",
+                                                  std::to_string(s.stage), "--write-replay",
+                                                  replay, s.solution});
+    ASSERT_EQ(made.status, 0) << s.stage << ": " << made.out << made.err;
+  }
+  // Skip the logo, take the title's Replay item, and confirm every result.
+  std::string script = "5 B\n6\n10 B\n11\n400 DOWN\n401\n410 DOWN\n411\n420 B\n421\n";
+  for (int frame = 500; frame < 150000; frame += 60) {
+    script += std::to_string(frame) + " B\n" + std::to_string(frame + 1) + "\n";
+  }
+  test::WriteText("in.txt", script);
+  const auto run = test::RunHeadlessProgram(
+      {"--dir", "game", "--input", "in.txt", "--trace", "t.txt", "--frames", "150000"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::vector<std::string> scenes;
+  std::ifstream trace("t.txt");
+  for (std::string line; std::getline(trace, line);) {
+    const size_t at = line.find(" scene ");
+    if (at != std::string::npos) {
+      scenes.push_back(line.substr(at + 7));
+    }
+  }
+  // Logo, title, then the stage scene once per stage and once more for the
+  // missing stage 51, then the title.
+  std::vector<std::string> expected = {"5", "1"};
+  expected.insert(expected.end(), 51, "2");
+  expected.push_back("1");
+  ASSERT_GE(scenes.size(), expected.size());
+  EXPECT_EQ(std::vector<std::string>(scenes.begin(), scenes.begin() + expected.size()), expected);
+}
+
+}  // namespace
+}  // namespace vek::stages
+
+namespace vek::stages {
+namespace {
+
+// The title's Demo play item: the installed demonstration replay plays set 0's
+// stage and, once it is cleared and the result confirmed, returns to the title.
+TEST(ShippedStages, TheTitlesDemonstrationPlayClearsItsStage) {
+  if (!fs::exists(fs::path(VEK_GAME_DIR) / "replay" / "0" / "replay_data_1.dat")) {
+    GTEST_SKIP() << "the build has no demonstration replay (VEK_CONTENT=OFF)";
+  }
+  test::TempDir dir;
+  test::MakeDirs("game/save");
+  fs::create_directory_symlink(fs::path(VEK_GAME_DIR) / "data", "game/data");
+  fs::create_directory_symlink(fs::path(VEK_GAME_DIR) / "replay", "game/replay");
+  std::string script = "5 B\n6\n10 B\n11\n";
+  for (int i = 0; i < 4; ++i) {  // down to Demo play
+    script += std::to_string(400 + i * 10) + " DOWN\n" + std::to_string(401 + i * 10) + "\n";
+  }
+  script += "450 B\n451\n";
+  for (int frame = 600; frame < 8000; frame += 60) {
+    script += std::to_string(frame) + " B\n" + std::to_string(frame + 1) + "\n";
+  }
+  test::WriteText("in.txt", script);
+  const auto run = test::RunHeadlessProgram(
+      {"--dir", "game", "--input", "in.txt", "--trace", "t.txt", "--frames", "8000"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::vector<std::string> scenes;
+  std::vector<long> frames;
+  std::ifstream trace("t.txt");
+  for (std::string line; std::getline(trace, line);) {
+    if (line.find(" scene ") != std::string::npos) {
+      scenes.push_back(line.substr(line.find(" scene ") + 7));
+      frames.push_back(std::stol(line));
+    }
+  }
+  ASSERT_GE(scenes.size(), 4u);
+  EXPECT_EQ(std::vector<std::string>(scenes.begin(), scenes.begin() + 4),
+            (std::vector<std::string>{"5", "1", "2", "1"}));
+  // Intro, play and the result screen: a replay that failed to load would be
+  // back at the title at once.
+  EXPECT_GT(frames[3] - frames[2], 400) << "the demonstration stage was not played";
 }
 
 }  // namespace
