@@ -5,13 +5,12 @@
 
 #include <cstdint>
 
+#include "core/audio.h"
 #include "core/image.h"
 #include "stage/stage.h"
 
 namespace vek {
 
-constexpr int SE_MESSAGE = 4;   // "sound/se/msg.wav": not possible now
-constexpr int SE_SELECT = 5;    // "sound/se/select.wav": every cursor or value change
 
 // Animation counters of the menu scenes; each scene resets them on entry.
 extern int cursorAnim;  // 0..39, cursor cell = cursorAnim / 10

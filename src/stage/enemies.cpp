@@ -47,7 +47,7 @@ bool Touches(const EnemyRecord& e, long long size) {
 
 void Catch(EnemyRecord& e) {
   e.active = 0;
-  PlaySe(2);
+  PlaySe(SE_CATCH);
   SpawnSparks(e.posX, e.posY, 0);
   if (e.kind == ENEMY_KIND_BONUS) {
     player.bonusBannerTimer = 180;

@@ -11,9 +11,6 @@ namespace vek {
 namespace {
 
 constexpr int ITEM_IMAGE = 12;
-constexpr int SE_SWITCH = 6;
-constexpr int SE_BOUNCE = 7;
-constexpr int SE_LAUNCH = 8;
 constexpr int SPRING_VLEVEL = 7;
 constexpr int ARROW_SPEED = 8;
 constexpr int ARROW_CYCLE = 40;
@@ -156,7 +153,7 @@ void DrawObject(const ObjectRecord& o, const KindRule& rule) {
 }
 
 void Bounce(const KindRule& rule) {
-  PlaySe(SE_BOUNCE);
+  PlaySe(SE_JUMP);
   if (rule.role == ROLE_SPRING) {
     player.state = PLAYER_AIR;
     player.animFrame = 0;
@@ -262,7 +259,7 @@ void RunLauncher(ObjectRecord& o, int32_t direction) {
   o.counter = 0;
   // A launcher on the move loses this shot.
   if (AtRest(o)) {
-    PlaySe(SE_LAUNCH);
+    PlaySe(SE_THROW);
     SpawnShot(o.x, o.y, SHOT_BULLET, direction);
   }
 }

@@ -59,7 +59,7 @@ void Land(int32_t y) {
   player.vLevel = VLEVEL_GROUNDED;
   SpawnDust(player.x, player.y);
   if (player.life > 0) {
-    PlaySe(3);
+    PlaySe(SE_LANDING);
   }
   if (player.state != PLAYER_DEAD) {
     player.state = PLAYER_STAND;
@@ -181,7 +181,7 @@ void UpdatePlayer() {
 
   if (in.attack && player.throwLatch == 0) {
     throwCount += 1;
-    PlaySe(8);
+    PlaySe(SE_THROW);
     SpawnShot(player.x, player.y, SHOT_FLYING, player.throwAngle);
     player.throwLatch = 1;
   }
@@ -199,7 +199,7 @@ void UpdatePlayer() {
       player.vLevel = JUMP_VLEVEL;
       player.fallTick = 0;
       ResetAnimation();
-      PlaySe(7);
+      PlaySe(SE_JUMP);
     }
   }
   if (throwCount > 999) {

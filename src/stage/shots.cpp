@@ -17,8 +17,6 @@ constexpr int BURST_FIRST = 15;
 constexpr int BURST_LAST = 49;
 constexpr int BURST_FRAMES = 10;
 constexpr int SHOT_SPEED = 4;
-constexpr int SE_BURST = 9;
-constexpr int SE_STICK = 10;
 
 void FillShot(ActorRecord& r, int32_t x, int32_t y, int32_t kind, int32_t angle) {
   r[shot::active] = 1;

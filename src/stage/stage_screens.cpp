@@ -161,10 +161,10 @@ void DrawStageIntro() {
 void UpdatePauseMenu() {
   int32_t& cursor = stageSeq.timer;
   if (KeyPressed(KEY_UP)) {
-    PlaySe(5);
+    PlaySe(SE_SELECT);
     cursor = cursor <= PAUSE_RESUME ? PAUSE_QUIT : cursor - 1;
   } else if (KeyPressed(KEY_DOWN)) {
-    PlaySe(5);
+    PlaySe(SE_SELECT);
     cursor = cursor >= PAUSE_QUIT ? PAUSE_RESUME : cursor + 1;
   }
   if (DecidePressed()) {
@@ -193,7 +193,7 @@ void DrawPauseMenu() {
 
 void UpdateMapViewer() {
   if (KeyPressed(KEY_LEFT) && stageNo > 1) {
-    PlaySe(5);
+    PlaySe(SE_SELECT);
     StageState = STAGE_END;
     stageNo -= 1;
     if (stageNo == 10 || stageNo == 20 || stageNo == 30 || stageNo == 40) {
@@ -201,7 +201,7 @@ void UpdateMapViewer() {
     }
   }
   if (KeyPressed(KEY_RIGHT) && stageNo < STAGE_COUNT) {
-    PlaySe(5);
+    PlaySe(SE_SELECT);
     StageState = STAGE_END;
     stageNo += 1;
     if (stageNo == 1 || stageNo == 11 || stageNo == 21 || stageNo == 31 || stageNo == 41) {
@@ -264,7 +264,7 @@ void UpdateStageResult() {
   if (f == 0) {
     SetMusicVolume(10);
     const long long group = (static_cast<long long>(stageNo) - 1) / 10;
-    const long long jingle = (recordShown ? 11 : 16) + group;
+    const long long jingle = (recordShown ? SE_RECORD_JINGLE : SE_CLEAR_JINGLE) + group;
     PlaySe(ClampToInt32(jingle));
   }
   if (worldNo != 0) {
