@@ -33,32 +33,40 @@ namespace {
 const char* USAGE =
     "usage: vek-replay --dir GAMEDIR --set S --stage N [--write-replay OUT] FILE\n"
     "  FILE: a replay file, or an input script in vek-headless's format whose\n"
-    "  frame numbers count from the first frame of play\n";
+    "  frame numbers count frames of play (0: from the first frame of play,\n"
+    "  N: from the end of the N-th frame of play)\n";
 
 // Extra play frames an input script gets after its last line.
 constexpr uint32_t SCRIPT_GRACE_FRAMES = 3600;
 
-// The script's buttons advance only during play (its frames count play
-// frames); once the attempt has ended it holds the quit combination, which
-// closes the stage scene after the current frame.
+// The script's buttons advance with the frames of play; once the attempt has
+// ended it holds the quit combination, which closes the stage scene after the
+// current frame.
 class PlayButtons : public ButtonSource {
  public:
   explicit PlayButtons(std::vector<ScriptStep> steps) : script_(std::move(steps)) {}
+  // The script's frame N is the N-th frame of play: it has been pumped once
+  // for every frame of play completed.
   void Pump() override {
-    if (StageState == STAGE_PLAY) {
+    while (pumped_ + 1 < static_cast<uint32_t>(replayFrame)) {
       script_.Pump();
+      ++pumped_;
     }
   }
   bool Held(int button) override {
     if (finished && (button == BUTTON_START || button == BUTTON_L || button == BUTTON_R)) {
       return true;
     }
-    return !finished && script_.Held(button);
+    // Nothing is held before play: a button of the script's frame 0 then goes
+    // down in the sample that the first frame of play reads, so a press there
+    // counts as a press (it would otherwise be spent during the intro).
+    return !finished && StageState == STAGE_PLAY && script_.Held(button);
   }
   bool finished = false;
 
  private:
   ScriptButtons script_;
+  uint32_t pumped_ = 0;
 };
 
 struct Outcome {

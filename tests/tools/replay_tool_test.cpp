@@ -75,6 +75,20 @@ TEST_F(ReplayToolTest, ScriptsClearAndBecomeReplaysThatPlayTheSame) {
   EXPECT_EQ(test::FileSize("game/replay"), -1);
 }
 
+TEST_F(ReplayToolTest, ScriptFramesCountFromTheFirstFrameOfPlay) {
+  // A jump at frame 0 is a press in the first frame of play: word 1 of the
+  // recorded log holds right (10), jump held (100000) and jump pressed (1000000).
+  test::WriteText("jump.txt", "0 RIGHT B\n1 RIGHT\n60 RIGHT B\n62 RIGHT\n");
+  const auto run = RunProgram(VEK_REPLAY_BIN, {"--dir", "game", "--set", "1", "--stage", "3",
+                                               "--write-replay", "jump.dat", "jump.txt"});
+  ASSERT_EQ(run.status, 0) << run.out << run.err;
+  const auto log = test::ReadBytes("jump.dat");
+  ASSERT_EQ(log.size(), 144000u);
+  const uint32_t word1 = log[4] | (log[5] << 8) | (log[6] << 16) | (uint32_t{log[7]} << 24);
+  EXPECT_EQ(word1, 1100010u);
+  EXPECT_EQ(log[0] | log[1] | log[2] | log[3], 0) << "word 0 is always 0";
+}
+
 TEST_F(ReplayToolTest, ReportsAttemptsThatDoNotClear) {
   struct Case {
     const char* script;
