@@ -19,7 +19,6 @@
 #include "core/input.h"
 #include "core/runtime.h"
 #include "core/trace.h"
-#include "stagefile.h"
 #include "test_support.h"
 
 namespace vek {
@@ -72,37 +71,16 @@ void Observe(const char* event, const char* path, int slot, int x, int y, int w,
 // scenery, the player at column 1, enemies on the floor at the given columns
 // (kind and look as the enemy layer's two digits).
 void WriteStage(int set, int stage, const std::vector<std::pair<int, std::string>>& enemies) {
-  std::ostringstream text;
-  text << "start 1 1\nlayer1\n";
-  for (int r = 0; r < 13; ++r) {
-    // A ledge of the group's bricks, and scenery on layer 1.
-    text << (r == 10 ? std::string(24, '.') + "20212021" + std::string(8, '.') : std::string(40, '.'))
-         << "\n";
+  using Grid = test::StageText;
+  test::StageText text;
+  text.Put(Grid::LAYER1, 10, 12, "20212021")  // a ledge of the group's bricks
+      .Put(Grid::LAYER1, 13, 15, "0102030405")  // scenery
+      .Put(Grid::LAYER1, 14, 0, "1011101110111011101110111011101110111011")
+      .Put(Grid::LAYER2, 12, 0, "0102030405060708090a");
+  for (const auto& [column, code] : enemies) {
+    text.Put(Grid::ENEMIES, 13, column, code);
   }
-  text << std::string(30, '.') << "0102030405\n";
-  text << "1011101110111011101110111011101110111011\nlayer2\n";
-  for (int r = 0; r < 15; ++r) {
-    text << (r == 12 ? "0102030405060708090a" + std::string(20, '.') : std::string(40, '.')) << "\n";
-  }
-  text << "items\n";
-  for (int r = 0; r < 15; ++r) {
-    text << std::string(40, '.') << "\n";
-  }
-  text << "enemies\n";
-  for (int r = 0; r < 15; ++r) {
-    std::string row(40, '.');
-    if (r == 13) {
-      for (const auto& [column, code] : enemies) {
-        row.replace(column * 2, 2, code);
-      }
-    }
-    text << row << "\n";
-  }
-  stages::StageMap map;
-  std::vector<stages::Diagnostic> errors;
-  ASSERT_TRUE(stages::ParseStage(text.str(), "tour.stage", map, errors));
-  std::string error;
-  ASSERT_TRUE(stages::WriteStageMaps(map, ".", set, stage, error)) << error;
+  test::WriteStageMaps(text.Text(), ".", set, stage);
 }
 
 // Every enemy kind and a few looks, well away from the start.

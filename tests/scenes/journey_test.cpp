@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "stagefile.h"
 #include "test_support.h"
 
 namespace vek {
@@ -18,32 +17,10 @@ using test::RunHeadlessProgram;
 // A one-screen stage: a floor, the player at column 1 and one enemy on the
 // floor at enemyColumn, reached by walking right.
 void WriteWalkStage(int stage, int enemyColumn) {
-  std::ostringstream text;
-  text << "start 1 1\nlayer1\n";
-  for (int r = 0; r < 14; ++r) {
-    text << std::string(40, '.') << "\n";
-  }
-  text << std::string(40, '1') << "\nlayer2\n";
-  for (int r = 0; r < 15; ++r) {
-    text << std::string(40, '.') << "\n";
-  }
-  text << "items\n";
-  for (int r = 0; r < 15; ++r) {
-    text << std::string(40, '.') << "\n";
-  }
-  text << "enemies\n";
-  for (int r = 0; r < 15; ++r) {
-    std::string row(40, '.');
-    if (r == 13) {
-      row.replace(enemyColumn * 2, 2, "10");
-    }
-    text << row << "\n";
-  }
-  stages::StageMap map;
-  std::vector<stages::Diagnostic> errors;
-  ASSERT_TRUE(stages::ParseStage(text.str(), "walk.stage", map, errors));
-  std::string error;
-  ASSERT_TRUE(stages::WriteStageMaps(map, "game", 1, stage, error)) << error;
+  test::StageText text;
+  text.Put(test::StageText::LAYER1, 14, 0, std::string(40, '1'));
+  text.Put(test::StageText::ENEMIES, 13, enemyColumn, "10");
+  test::WriteStageMaps(text.Text(), "game", 1, stage);
 }
 
 int32_t ConfigWordOnDisk(const std::string& path, int word) {

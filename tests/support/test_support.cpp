@@ -13,6 +13,7 @@
 
 #include "core/input.h"
 #include "core/runtime.h"
+#include "stagefile.h"
 
 namespace vek::test {
 
@@ -164,6 +165,41 @@ void WriteWav(const std::string& path) {
   Put32(s, samples * 2);
   s.append(samples * 2, '\0');
   WriteText(path, s);
+}
+
+StageText::StageText(std::string header) : header_(std::move(header)) {
+  for (auto& grid : rows_) {
+    grid.assign(15, std::string(40, '.'));
+  }
+}
+
+StageText& StageText::Put(Grid grid, int row, int column, const std::string& tokens) {
+  std::string& line = rows_[grid].at(static_cast<size_t>(row));
+  EXPECT_LE(column * 2 + tokens.size(), line.size()) << "tokens past the row's end";
+  line.replace(static_cast<size_t>(column) * 2, tokens.size(), tokens);
+  line.resize(40, '.');
+  return *this;
+}
+
+std::string StageText::Text() const {
+  static const char* const NAMES[4] = {"layer1", "layer2", "items", "enemies"};
+  std::string text = header_;
+  for (int g = 0; g < 4; ++g) {
+    text += std::string(NAMES[g]) + "\n";
+    for (const std::string& row : rows_[g]) {
+      text += row + "\n";
+    }
+  }
+  return text;
+}
+
+void WriteStageMaps(const std::string& text, const std::string& gameDir, int set, int stage) {
+  stages::StageMap map;
+  std::vector<stages::Diagnostic> errors;
+  ASSERT_TRUE(stages::ParseStage(text, "test.stage", map, errors))
+      << (errors.empty() ? "" : errors[0].Text());
+  std::string error;
+  ASSERT_TRUE(stages::WriteStageMaps(map, gameDir, set, stage, error)) << error;
 }
 
 RunResult RunHeadlessProgram(const std::vector<std::string>& args) {

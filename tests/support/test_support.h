@@ -51,6 +51,25 @@ void WriteBmp(const std::string& path, int w, int h, uint32_t (*fill)(int, int))
 // A short silent WAV (a valid sound for the mixer).
 void WriteWav(const std::string& path);
 
+// A one-screen stage in the stage text format, built cell by cell: header
+// lines, then four grids of 15 rows of 20 two-character cells, all ".." at
+// first. Rows count from the top (row 14 is the bottom row), as in the text.
+class StageText {
+ public:
+  enum Grid { LAYER1 = 0, LAYER2 = 1, ITEMS = 2, ENEMIES = 3 };
+  explicit StageText(std::string header = "start 1 1\n");
+  // Puts tokens (two characters each) from column on in a row of a grid.
+  StageText& Put(Grid grid, int row, int column, const std::string& tokens);
+  std::string Text() const;
+
+ private:
+  std::string header_;
+  std::vector<std::string> rows_[4];
+};
+// Compiles stage text into the four map files of a game folder's
+// data/<set>/ (which must exist); a parse or write error fails the test.
+void WriteStageMaps(const std::string& text, const std::string& gameDir, int set, int stage);
+
 // Runs vek-headless with the arguments; returns its exit status and output.
 struct RunResult {
   int status;

@@ -14,43 +14,21 @@ using test::RunProgram;
 
 // Stage 3 of set 1: a floor, a step of two cells at column 8 that needs a
 // jump, and an enemy on the step; a bonus target on the floor at column 12.
-const char* const STEP_STAGE =
-    "start 1 1\n"
-    "target 0:02:00 0\n"
-    "layer1\n"
-    "........................................\n"
-    "........................................\n"
-    "........................................\n"
-    "........................................\n"
-    "........................................\n"
-    "........................................\n"
-    "........................................\n"
-    "........................................\n"
-    "........................................\n"
-    "........................................\n"
-    "........................................\n"
-    "........................................\n"
-    "........................................\n"
-    "................1111....................\n"
-    "1111111111111111111111111111111111111111\n";
-
-std::string Grid(int rows) {
-  std::string g;
-  for (int r = 0; r < rows; ++r) {
-    g += std::string(40, '.') + "\n";
-  }
-  return g;
+std::string StepStage() {
+  using Grid = test::StageText;
+  test::StageText text("start 1 1\ntarget 0:02:00 0\n");
+  text.Put(Grid::LAYER1, 13, 8, "1111")
+      .Put(Grid::LAYER1, 14, 0, std::string(40, '1'))
+      .Put(Grid::ENEMIES, 12, 9, "10")
+      .Put(Grid::ENEMIES, 13, 12, "40");
+  return text.Text();
 }
 
 class ReplayToolTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string text = STEP_STAGE;
-    text += "layer2\n" + Grid(15) + "items\n" + Grid(15) + "enemies\n" + Grid(12) +
-            "..................10....................\n" +
-            "........................40..............\n" + std::string(40, '.') + "\n";
     test::MakeDirs("stages/1");
-    test::WriteText("stages/1/3.stage", text);
+    test::WriteText("stages/1/3.stage", StepStage());
     const auto build = RunProgram(VEK_MAP_BIN, {"build", "stages", "game"});
     ASSERT_EQ(build.status, 0) << build.err;
     ASSERT_EQ(build.out, "built 1 stages\n");
