@@ -4,17 +4,87 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <utility>
 
 #include "core/config.h"
 #include "core/frame.h"
 #include "core/image.h"
 #include "core/input.h"
 #include "core/runtime.h"
+#include "stage/replay_files.h"
 #include "stage/stage.h"
 
 namespace fs = std::filesystem;
 
 namespace vek::stages {
+
+namespace {
+
+// Extra play frames an input script gets after its last line.
+constexpr uint32_t SCRIPT_GRACE_FRAMES = 3600;
+
+// The script's buttons advance with the frames of play; once the attempt has
+// ended it holds the quit combination, which closes the stage scene after the
+// current frame.
+class PlayButtons : public ButtonSource {
+ public:
+  explicit PlayButtons(std::vector<ScriptStep> steps) : script_(std::move(steps)) {}
+  // The script's frame N is the N-th frame of play: it has been pumped once
+  // for every frame of play completed.
+  void Pump() override {
+    while (pumped_ + 1 < static_cast<uint32_t>(replayFrame)) {
+      script_.Pump();
+      ++pumped_;
+    }
+  }
+  bool Held(int button) override {
+    if (finished && (button == BUTTON_START || button == BUTTON_L || button == BUTTON_R)) {
+      return true;
+    }
+    // Nothing is held before play: a button of the script's frame 0 then goes
+    // down in the sample that the first frame of play reads, so a press there
+    // counts as a press (it would otherwise be spent during the intro).
+    return !finished && StageState == STAGE_PLAY && script_.Held(button);
+  }
+  bool finished = false;
+
+ private:
+  ScriptButtons script_;
+  uint32_t pumped_ = 0;
+};
+
+// The attempt in progress, reached from the frame hook.
+struct Running {
+  PlayButtons* buttons;
+  AttemptOutcome* outcome;
+  uint32_t frameLimit;
+  const std::function<void()>* onFrame;
+};
+Running running;
+
+void OnAttemptFrame(uint32_t) {
+  if (!running.buttons->finished) {
+    const int32_t playFrames = replayFrame - 1;
+    AttemptOutcome& outcome = *running.outcome;
+    if (StageState == STAGE_CLEAR) {
+      outcome.cleared = true;
+      outcome.time = PackTime(stageClock.minutes, stageClock.seconds, stageClock.frames);
+      outcome.throws = throwCount;
+      outcome.bonus = bonusTaken;
+      outcome.frames = playFrames;
+      running.buttons->finished = true;
+    } else if (StageState == STAGE_MISS || StageState == STAGE_END ||
+               static_cast<uint32_t>(playFrames) >= running.frameLimit) {
+      outcome.frames = playFrames;
+      running.buttons->finished = true;
+    }
+  }
+  if (*running.onFrame) {
+    (*running.onFrame)();
+  }
+}
+
+}  // namespace
 
 Scratch::~Scratch() {
   if (!path_.empty()) {
@@ -91,6 +161,63 @@ void PrepareAttempt(int set, int stage, bool playback) {
   WorkBlock[work::maxLife] = 3;
   WriteWorkBlock("save/work.sav");
   SceneId = SCENE_STAGE;
+}
+
+}  // namespace vek::stages
+
+namespace vek::stages {
+
+bool IsInputScript(const std::string& text) {
+  // Replay files are 144000 bytes of binary words; scripts are text.
+  for (unsigned char c : text) {
+    if (c == 0 || (c < 32 && c != '\n' && c != '\r' && c != '\t')) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool PlayAttempt(const Attempt& attempt, AttemptOutcome& outcome, std::string& error) {
+  outcome = AttemptOutcome();
+  if (!fs::is_directory(attempt.gameDir / "data" / std::to_string(attempt.set))) {
+    error = attempt.gameDir.string() + " has no data/" + std::to_string(attempt.set) + " folder";
+    return false;
+  }
+  std::error_code ec;
+  const bool playback = !attempt.replay.empty();
+  const fs::path replayFile = playback ? fs::absolute(attempt.replay, ec) : fs::path();
+  Scratch scratch;
+  ScratchOptions options;
+  options.linkImages = attempt.draw;
+  if (!scratch.Make(attempt.gameDir, attempt.set, options, error)) {
+    return false;
+  }
+  if (playback) {
+    fs::copy_file(replayFile,
+                  scratch.path() / ReplayFileName(REPLAY_TIME_RECORD, attempt.set, attempt.stage),
+                  ec);
+  }
+  scratch.Enter();
+  if (!StartHeadlessVideo(error)) {
+    return false;
+  }
+  PlayButtons buttons(playback ? std::vector<ScriptStep>{} : attempt.script);
+  uint32_t limit = attempt.frameLimit;
+  if (limit == 0) {
+    limit = playback ? REPLAY_WORDS
+                     : (attempt.script.empty() ? 0 : attempt.script.back().frame) +
+                           SCRIPT_GRACE_FRAMES;
+  }
+  running = Running{&buttons, &outcome, limit, &attempt.onFrame};
+  SetButtonSource(&buttons);
+  SetFrameHook(OnAttemptFrame);
+  SetDrawing(attempt.draw);
+  PrepareAttempt(attempt.set, attempt.stage, playback);
+  std::srand(1);
+  StageSceneLoop();
+  SetDrawing(true);
+  StopHeadlessVideo();
+  return true;
 }
 
 }  // namespace vek::stages

@@ -3,8 +3,13 @@
 // virtual clock, and the progress record of a fresh attempt.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
+
+#include "core/headless.h"
 
 namespace vek::stages {
 
@@ -37,5 +42,44 @@ void StopHeadlessVideo();
 // Settings as on a fresh machine and the progress record of an attempt at
 // stage `stage` of set `set`, with the intro cut short.
 void PrepareAttempt(int set, int stage, bool playback);
+
+// One attempt at one stage of a game folder, played headless with the
+// virtual clock as fast as the machine allows. The game folder is only read:
+// the attempt runs in a scratch folder.
+struct Attempt {
+  std::filesystem::path gameDir;
+  int set = 1;
+  int stage = 1;
+  // The input: a replay file (played back as the game plays its replays),
+  // or else the script, whose frame numbers count frames of play (0: from
+  // the first frame of play, N: from the end of the N-th frame of play).
+  std::filesystem::path replay;
+  std::vector<ScriptStep> script;
+  // Frames of play after which an attempt that has not ended is given up;
+  // 0: the replay's length, or the script's last frame and 3600 more.
+  uint32_t frameLimit = 0;
+  // Whether frames are drawn, with the game folder's pictures. Play is the
+  // same either way; without drawing it is many times faster.
+  bool draw = false;
+  // Called at the end of every frame (after the wait), when set.
+  std::function<void()> onFrame;
+};
+
+struct AttemptOutcome {
+  bool cleared = false;
+  int32_t time = 0;    // packed as the records keep it, when cleared
+  int32_t throws = 0;  // when cleared
+  int32_t bonus = 0;   // when cleared
+  int32_t frames = 0;  // frames of play until the clear, the miss or the limit
+};
+
+// Plays the attempt to its clear, miss or frame limit. False with a message
+// when it cannot start (no such set, no scratch folder, no video). Afterwards
+// the stage's state (the replay log included) is left as play left it.
+// Every attempt starts the random numbers (spark angles) from the same seed.
+bool PlayAttempt(const Attempt& attempt, AttemptOutcome& outcome, std::string& error);
+
+// Whether the file text is an input script rather than a binary replay.
+bool IsInputScript(const std::string& text);
 
 }  // namespace vek::stages

@@ -3,7 +3,8 @@
 //   cleared time=T throws=K bonus=B frames=F   (exit 0)
 //   not cleared frames=F                       (exit 1)
 // The game folder is only read: the attempt runs in a scratch folder that
-// links to its maps and copies its target table.
+// links to its maps and copies its target table. Nothing is drawn: play is
+// the same as with drawing, and nobody looks at the screen.
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,17 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "core/config.h"
 #include "core/files.h"
-#include "core/frame.h"
 #include "core/headless.h"
-#include "stagefile.h"
-#include "stagerun.h"
-#include "core/image.h"
-#include "core/input.h"
-#include "core/runtime.h"
 #include "stage/replay_files.h"
 #include "stage/stage.h"
+#include "stagefile.h"
+#include "stagerun.h"
 
 namespace fs = std::filesystem;
 using namespace vek;
@@ -35,80 +31,6 @@ const char* USAGE =
     "  FILE: a replay file, or an input script in vek-headless's format whose\n"
     "  frame numbers count frames of play (0: from the first frame of play,\n"
     "  N: from the end of the N-th frame of play)\n";
-
-// Extra play frames an input script gets after its last line.
-constexpr uint32_t SCRIPT_GRACE_FRAMES = 3600;
-
-// The script's buttons advance with the frames of play; once the attempt has
-// ended it holds the quit combination, which closes the stage scene after the
-// current frame.
-class PlayButtons : public ButtonSource {
- public:
-  explicit PlayButtons(std::vector<ScriptStep> steps) : script_(std::move(steps)) {}
-  // The script's frame N is the N-th frame of play: it has been pumped once
-  // for every frame of play completed.
-  void Pump() override {
-    while (pumped_ + 1 < static_cast<uint32_t>(replayFrame)) {
-      script_.Pump();
-      ++pumped_;
-    }
-  }
-  bool Held(int button) override {
-    if (finished && (button == BUTTON_START || button == BUTTON_L || button == BUTTON_R)) {
-      return true;
-    }
-    // Nothing is held before play: a button of the script's frame 0 then goes
-    // down in the sample that the first frame of play reads, so a press there
-    // counts as a press (it would otherwise be spent during the intro).
-    return !finished && StageState == STAGE_PLAY && script_.Held(button);
-  }
-  bool finished = false;
-
- private:
-  ScriptButtons script_;
-  uint32_t pumped_ = 0;
-};
-
-struct Outcome {
-  bool cleared = false;
-  int32_t time = 0;
-  int32_t throws = 0;
-  int32_t bonus = 0;
-  int32_t frames = 0;
-};
-
-PlayButtons* buttons = nullptr;
-Outcome outcome;
-uint32_t frameLimit = 0;
-
-void OnFrame(uint32_t) {
-  if (buttons->finished) {
-    return;
-  }
-  const int32_t playFrames = replayFrame - 1;
-  if (StageState == STAGE_CLEAR) {
-    outcome.cleared = true;
-    outcome.time = PackTime(stageClock.minutes, stageClock.seconds, stageClock.frames);
-    outcome.throws = throwCount;
-    outcome.bonus = bonusTaken;
-    outcome.frames = playFrames;
-    buttons->finished = true;
-  } else if (StageState == STAGE_MISS || StageState == STAGE_END ||
-             static_cast<uint32_t>(playFrames) >= frameLimit) {
-    outcome.frames = playFrames;
-    buttons->finished = true;
-  }
-}
-
-bool IsInputScript(const std::string& text) {
-  // Replay files are 144000 bytes of binary words; scripts are text.
-  for (unsigned char c : text) {
-    if (c == 0 || (c < 32 && c != '\n' && c != '\r' && c != '\t')) {
-      return false;
-    }
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -142,7 +64,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "vek-replay: cannot read %s\n", file.c_str());
     return 2;
   }
-  const bool script = IsInputScript(text);
+  const bool script = stages::IsInputScript(text);
   std::vector<ScriptStep> steps;
   std::string error;
   if (script && !ParseInputScript(text, steps, error)) {
@@ -151,34 +73,20 @@ int main(int argc, char** argv) {
   }
   std::error_code ec;
   const fs::path out = writeReplay.empty() ? fs::path() : fs::absolute(writeReplay, ec);
-  const fs::path replayFile = fs::absolute(file, ec);
-  if (!fs::is_directory(fs::path(gameDir) / "data" / std::to_string(set))) {
-    std::fprintf(stderr, "vek-replay: %s has no data/%d folder\n", gameDir.c_str(), set);
-    return 2;
+  stages::Attempt attempt;
+  attempt.gameDir = fs::absolute(gameDir, ec);
+  attempt.set = set;
+  attempt.stage = stage;
+  if (script) {
+    attempt.script = steps;
+  } else {
+    attempt.replay = fs::absolute(file, ec);
   }
-  stages::Scratch scratch;
-  if (!scratch.Make(gameDir, set, {}, error)) {
+  stages::AttemptOutcome outcome;
+  if (!stages::PlayAttempt(attempt, outcome, error)) {
     std::fprintf(stderr, "vek-replay: %s\n", error.c_str());
     return 2;
   }
-  if (!script) {
-    fs::copy_file(replayFile, scratch.path() / ReplayFileName(REPLAY_TIME_RECORD, set, stage), ec);
-  }
-  scratch.Enter();
-  if (!stages::StartHeadlessVideo(error)) {
-    std::fprintf(stderr, "vek-replay: %s\n", error.c_str());
-    return 2;
-  }
-  PlayButtons playButtons(script ? steps : std::vector<ScriptStep>{});
-  buttons = &playButtons;
-  SetButtonSource(&playButtons);
-  SetFrameHook(OnFrame);
-  stages::PrepareAttempt(set, stage, !script);
-  frameLimit = script ? (steps.empty() ? 0 : steps.back().frame) + SCRIPT_GRACE_FRAMES
-                      : REPLAY_WORDS;
-
-  StageSceneLoop();
-  stages::StopHeadlessVideo();
   if (outcome.cleared && !out.empty() &&
       WriteFileWords(out.c_str(), ReplayLog, REPLAY_WORDS) != 0) {
     std::fprintf(stderr, "vek-replay: cannot write %s\n", out.c_str());

@@ -12,6 +12,8 @@ SDL_Surface* images[IMAGE_SLOTS];
 
 ImageObserver observer = nullptr;
 
+bool drawing = true;
+
 bool SlotOk(int slot) { return slot >= 0 && slot < IMAGE_SLOTS; }
 
 }  // namespace
@@ -54,7 +56,7 @@ void FreeAllImages() {
 }
 
 void DrawImage(int slot, int x, int y) {
-  if (!SlotOk(slot) || images[slot] == nullptr || screen == nullptr) {
+  if (!drawing || !SlotOk(slot) || images[slot] == nullptr || screen == nullptr) {
     return;
   }
   if (observer != nullptr) {
@@ -69,7 +71,7 @@ void DrawImage(int slot, int x, int y) {
 }
 
 void DrawImagePart(int slot, int x, int y, int srcX, int srcY, int w, int h) {
-  if (!SlotOk(slot) || images[slot] == nullptr || screen == nullptr) {
+  if (!drawing || !SlotOk(slot) || images[slot] == nullptr || screen == nullptr) {
     return;
   }
   if (observer != nullptr) {
@@ -89,7 +91,7 @@ void DrawImagePart(int slot, int x, int y, int srcX, int srcY, int w, int h) {
 }
 
 void ClearScreen() {
-  if (screen == nullptr) {
+  if (!drawing || screen == nullptr) {
     return;
   }
   SDL_Rect all = {0, 0, 640, 480};
@@ -97,6 +99,10 @@ void ClearScreen() {
 }
 
 void SetImageObserver(ImageObserver watcher) { observer = watcher; }
+
+void SetDrawing(bool on) { drawing = on; }
+
+bool DrawingOn() { return drawing; }
 
 int ImageLoaded(int slot) { return SlotOk(slot) && images[slot] != nullptr; }
 

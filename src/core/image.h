@@ -14,6 +14,15 @@ void ClearScreen();
 // Whether a slot holds an image (for tests and tools).
 int ImageLoaded(int slot);
 
+// Drawing on (the default) or off. Off, nothing reaches the screen: blits,
+// fills, digits, link lines and the tile passes are skipped, while the
+// routines that draw still run the play logic they carry (animation timers,
+// banners, counters, the camera), so play goes exactly as with drawing. For
+// headless play whose pixels nobody looks at: vek-replay, the runner without
+// screenshots, stage probes and fuzzing. Pictures still load.
+void SetDrawing(bool on);
+bool DrawingOn();
+
 void DrawDigitsPadded(int value, int count, int x, int y, int slot, int srcX, int srcY,
                       int glyphW, int glyphH);
 void DrawDigits(int value, int count, int x, int y, int slot, int srcX, int srcY, int glyphW,

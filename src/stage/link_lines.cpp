@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "core/image.h"
 #include "core/runtime.h"
 #include "stage/stage.h"
 
@@ -27,7 +28,7 @@ class ScreenLock {
   ScreenLock(const ScreenLock&) = delete;
   ScreenLock& operator=(const ScreenLock&) = delete;
   bool usable() const {
-    return screen != nullptr && screen->pixels != nullptr && (locked_ || !SDL_MUSTLOCK(screen));
+    return DrawingOn() && screen != nullptr && screen->pixels != nullptr && (locked_ || !SDL_MUSTLOCK(screen));
   }
 
  private:
@@ -135,7 +136,7 @@ void DrawThickLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32_t colo
 }
 
 void DrawLinkLines() {
-  if (screen == nullptr) {
+  if (!DrawingOn() || screen == nullptr) {
     return;
   }
   const uint32_t white = SDL_MapRGB(screen->format, 255, 255, 255);

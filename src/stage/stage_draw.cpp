@@ -132,6 +132,9 @@ void DrawBackdrop() {
 }
 
 void DrawTileLayer1() {
+  if (!DrawingOn()) {
+    return;
+  }
   for (int r = 0; r < MAP_HEIGHT; ++r) {
     for (int k = 0; k < MAP_WIDTH; ++k) {
       if (!CellVisible(k, r)) {
@@ -144,6 +147,9 @@ void DrawTileLayer1() {
 }
 
 void DrawTileLayer2() {
+  if (!DrawingOn()) {
+    return;
+  }
   const long long shift = 64 * (static_cast<long long>(StageGroup()) - 1);
   for (int r = 0; r < MAP_HEIGHT; ++r) {
     for (int k = 0; k < MAP_WIDTH; ++k) {
