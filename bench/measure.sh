@@ -66,7 +66,7 @@ instructions() {
 }
 
 # field NAME: a value of the last vek-bench output line.
-field() { sed -n "s/.*$1=\([0-9.]*\).*/\1/p" "$WORK/run.txt"; }
+field() { sed -n "s/.* $1=\([0-9.]*\).*/\1/p" "$WORK/run.txt"; }
 
 printf '%-13s %14s %10s %8s %9s %12s\n' scene "instr/frame" budget speed "rss MB" "first ms"
 over=0

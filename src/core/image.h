@@ -1,6 +1,10 @@
 // The 128 image slots, blitting onto the screen, and digit drawing.
 #pragma once
 
+#include <cstdint>
+
+struct SDL_Surface;
+
 namespace vek {
 
 constexpr int IMAGE_SLOTS = 128;
@@ -22,6 +26,24 @@ int ImageLoaded(int slot);
 // screenshots, stage probes and fuzzing. Pictures still load.
 void SetDrawing(bool on);
 bool DrawingOn();
+
+// How pictures are drawn. Keyed pictures that are mostly key colour keep only
+// their visible part, and keyed rectangles are drawn from cut-out cells with
+// run-length keys; the stage composes its backdrop and tiles once per change
+// and draws its link lines in spans. Reference drawing (off by default; set
+// it before the pictures load) draws the plain way instead: every picture as
+// loaded, every blit straight from it, every tile and line pixel on its own.
+// Both give the same pixels; tests compare them.
+void SetReferenceDrawing(bool on);
+bool ReferenceDrawing();
+
+// Where the drawing operations draw: the screen (nullptr, the default) or
+// another surface of the screen's format.
+void SetDrawTarget(SDL_Surface* surface);
+// A number that changes whenever the slot is loaded or freed.
+uint32_t ImageGeneration(int slot);
+// Whether the slot holds an unkeyed picture of at least w x h pixels.
+bool ImageCovers(int slot, int w, int h);
 
 void DrawDigitsPadded(int value, int count, int x, int y, int slot, int srcX, int srcY,
                       int glyphW, int glyphH);

@@ -1,5 +1,8 @@
 // The white lines that join grouped objects to their anchors: three pixels
-// wide, stepped out pixel by pixel straight into the screen surface.
+// wide, stepped out straight into the screen surface. The steps' 3 x 3 blocks
+// are written as the runs of pixels they cover, clipped once per run, with
+// the screen locked once for all lines of a frame; reference drawing writes
+// every block's nine pixels one by one instead (the same pixels).
 #include <SDL.h>
 
 #include <cstdlib>
@@ -79,6 +82,84 @@ void Walk(long long major0, long long minor0, long long length, long long drift,
   }
 }
 
+// Pixels left .. right of row y (whole pixels, inclusive), clipped to the
+// screen; the caller holds the lock.
+void Span(long long y, long long left, long long right, uint32_t colour) {
+  const long long width = screen->w < SCREEN_WIDTH ? screen->w : SCREEN_WIDTH;
+  const long long height = screen->h < SCREEN_HEIGHT ? screen->h : SCREEN_HEIGHT;
+  if (y < 0 || y >= height) {
+    return;
+  }
+  left = left < 0 ? 0 : left;
+  right = right >= width ? width - 1 : right;
+  if (screen->format->BytesPerPixel != 4) {
+    for (long long x = left; x <= right; ++x) {
+      Plot(x, y, colour);
+    }
+    return;
+  }
+  uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(screen->pixels) + y * screen->pitch);
+  for (long long x = left; x <= right; ++x) {
+    row[x] = colour;
+  }
+}
+
+// The same walk as Walk, told as runs: run(first, last, minor) for every
+// stretch of steps first .. last that share one minor position. Steps past
+// `stop` on the major axis are left out (they draw nothing on screen).
+template <typename Run>
+void WalkRuns(long long major0, long long minor0, long long length, long long drift,
+              long long minorStep, long long stop, Run run) {
+  long long error = length * 65536 / 2;
+  long long minor = minor0;
+  long long first = major0;
+  const long long end = major0 + length < stop + 1 ? major0 + length : stop + 1;
+  for (long long major = major0; major < end; ++major) {
+    error -= drift * 65536;
+    if (error < 0) {
+      run(first, major, minor);
+      minor += minorStep;
+      error += length * 65536;
+      first = major + 1;
+    }
+  }
+  if (first < end) {
+    run(first, end - 1, minor);
+  }
+}
+
+// The three-pixel-wide line in runs: a run of blocks along x covers three
+// rows from its first column to two past its last; one along y covers three
+// columns of every row from its first to two past its last.
+void SpanLine(long long x0, long long y0, long long x1, long long y1, uint32_t colour) {
+  Plot(x0, y0, colour);
+  const long long dx = std::llabs(x1 - x0);
+  const long long dy = std::llabs(y1 - y0);
+  if (dx > dy) {
+    if (x0 > x1) {
+      std::swap(x0, x1);
+      std::swap(y0, y1);
+    }
+    WalkRuns(x0, y0, dx, dy, y1 > y0 ? 1 : -1, SCREEN_WIDTH,
+             [colour](long long first, long long last, long long y) {
+               for (long long py = y - 1; py <= y + 1; ++py) {
+                 Span(py, first, last + 2, colour);
+               }
+             });
+  } else {
+    if (y0 > y1) {
+      std::swap(x0, x1);
+      std::swap(y0, y1);
+    }
+    WalkRuns(y0, x0, dy, dx, x1 > x0 ? 1 : -1, SCREEN_HEIGHT,
+             [colour](long long first, long long last, long long x) {
+               for (long long py = first; py <= last + 2; ++py) {
+                 Span(py, x - 1, x + 1, colour);
+               }
+             });
+  }
+}
+
 // The three-pixel-wide line between two whole-pixel points.
 void StepLine(long long x0, long long y0, long long x1, long long y1, uint32_t colour) {
   Plot(x0, y0, colour);
@@ -128,10 +209,23 @@ void PutPixel(int32_t x, int32_t y, uint32_t colour) {
   }
 }
 
+namespace {
+
+// One line; the caller holds the lock.
+void LockedLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32_t colour) {
+  if (ReferenceDrawing()) {
+    StepLine(x0 >> 16, y0 >> 16, x1 >> 16, y1 >> 16, colour);
+  } else {
+    SpanLine(x0 >> 16, y0 >> 16, x1 >> 16, y1 >> 16, colour);
+  }
+}
+
+}  // namespace
+
 void DrawThickLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32_t colour) {
   const ScreenLock lock;
   if (lock.usable()) {
-    StepLine(x0 >> 16, y0 >> 16, x1 >> 16, y1 >> 16, colour);
+    LockedLine(x0, y0, x1, y1, colour);
   }
 }
 
@@ -140,13 +234,17 @@ void DrawLinkLines() {
     return;
   }
   const uint32_t white = SDL_MapRGB(screen->format, 255, 255, 255);
+  const ScreenLock lock;
+  if (!lock.usable()) {
+    return;
+  }
   for (const ObjectRecord& o : ObjectPool) {
     if (o.active != 1 || !IsGroupedKind(o.kind) || o.anchor < 0 || o.anchor >= OBJECT_COUNT) {
       continue;
     }
     const ObjectRecord& a = ObjectPool[o.anchor];
-    DrawThickLine(ToFixed16(CentreX(o)), ToFixed16(CentreY(o)), ToFixed16(CentreX(a)),
-                  ToFixed16(CentreY(a)), white);
+    LockedLine(ToFixed16(CentreX(o)), ToFixed16(CentreY(o)), ToFixed16(CentreX(a)),
+               ToFixed16(CentreY(a)), white);
   }
 }
 

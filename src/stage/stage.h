@@ -362,6 +362,8 @@ void RotatePoint(int32_t px, int32_t py, int32_t degrees, int32_t& outX, int32_t
 
 // ---- Drawing -------------------------------------------------------------
 void LoadStageImages();
+// Frees the composed backdrop and tiles (the scene's exit).
+void FreeStageComposition();
 void DrawBackdrop();
 void DrawTileLayer1();
 void DrawTileLayer2();

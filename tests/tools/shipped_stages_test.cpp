@@ -12,7 +12,10 @@
 #include <string>
 #include <vector>
 
+#include <SDL.h>
+
 #include "core/config.h"
+#include "core/runtime.h"
 #include "core/headless.h"
 #include "core/image.h"
 #include "stage/replay_files.h"
@@ -249,6 +252,53 @@ TEST_P(ShippedStageTest, PlaysTheSameWithoutDrawing) {
   EXPECT_EQ(withoutDrawing.throws, withDrawing.throws);
   EXPECT_EQ(withoutDrawing.bonus, withDrawing.bonus);
   EXPECT_EQ(withoutDrawing.frames, withDrawing.frames);
+}
+
+uint64_t ScreenHash() {
+  uint64_t h = 0x9E3779B97F4A7C15ull;
+  for (int y = 0; y < screen->h; ++y) {
+    const auto* row = reinterpret_cast<const uint64_t*>(static_cast<const uint8_t*>(screen->pixels) +
+                                                        y * screen->pitch);
+    for (int x = 0; x < screen->w / 2; ++x) {
+      h = (h ^ row[x]) * 0x100000001B3ull;
+      h ^= h >> 29;
+    }
+  }
+  return h;
+}
+
+// The bench's busy stage (two turning groups of 48 objects with their link
+// lines, 30 enemies, launchers, a hero who throws and jumps all the time),
+// drawn the plain way and the fast way: the same pixels in every frame.
+TEST(BusyStage, FastDrawingGivesThePlainDrawingsPixelsInEveryFrame) {
+  test::TempDir dir;
+  StageMap map;
+  std::vector<Diagnostic> errors;
+  const std::string bench = VEK_BENCH_DIR;
+  ASSERT_TRUE(ParseStage(test::ReadText(bench + "/stages/busy.stage"), "busy", map, errors));
+  test::MakeDirs("game/data/1");
+  test::MakeDirs("game/save");
+  fs::create_directory_symlink(fs::path(VEK_GAME_DIR) / "image", "game/image");
+  std::string error;
+  ASSERT_TRUE(WriteStageMaps(map, "game", 1, 1, error)) << error;
+  Attempt attempt;
+  attempt.gameDir = fs::absolute("game");
+  ASSERT_TRUE(ParseInputScript(test::ReadText(bench + "/scripts/busy.txt"), attempt.script, error));
+  attempt.frameLimit = 1500;
+  attempt.draw = true;
+  std::vector<uint64_t> plain, fast;
+  for (std::vector<uint64_t>* hashes : {&plain, &fast}) {
+    SetReferenceDrawing(hashes == &plain);
+    attempt.onFrame = [hashes] { hashes->push_back(ScreenHash()); };
+    AttemptOutcome outcome;
+    ASSERT_TRUE(PlayAttempt(attempt, outcome, error)) << error;
+    EXPECT_EQ(outcome.frames, 1500) << "the hero lives through the run";
+  }
+  SetReferenceDrawing(false);
+  ASSERT_EQ(plain.size(), fast.size());
+  for (size_t f = 0; f < plain.size(); ++f) {
+    ASSERT_EQ(plain[f], fast[f]) << "frame " << f + 1;
+  }
 }
 
 TEST(ShippedStages, PassTheLinter) {
