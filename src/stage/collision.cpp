@@ -91,12 +91,11 @@ int32_t SolidCellOrObject(int32_t px, int32_t py, int32_t skip) {
   const int32_t cell = Layer1Word(row * MAP_WIDTH + px / 32);
   for (int i = 0; i < OBJECT_COUNT; ++i) {
     const ObjectRecord& o = ObjectPool[i];
-    if (i == skip || o.active == 0 || !IsHeadObject(o.kind)) {
-      continue;
-    }
     const long long ox = o.x;
     const long long oy = o.y;
-    if (ox < px && px < ox + 31 && oy < py && py < oy + 32) {
+    // The position first: it rules out nearly every object at once.
+    if (ox < px && px < ox + 31 && oy < py && py < oy + 32 && i != skip && o.active != 0 &&
+        IsHeadObject(o.kind)) {
       return 101;
     }
   }

@@ -41,28 +41,26 @@ void FillFirstFree(int first, int last, int32_t x, int32_t y, int32_t kind, int3
 }
 
 // Solid for a shot: a wall or floor cell, a solid object or a stuck block.
-bool SolidForShot(long long px, long long py) {
-  const int32_t v = TileAt(ClampToInt32(px), ClampToInt32(py));
-  return v >= 100 && v <= 220;
-}
+bool Solid(int32_t v) { return v >= 100 && v <= 220; }
 
 // Runs the horizontal and then the vertical sweep of a shot that moved from
 // (oldPx, oldPy); hit() is called on every solid point found (at most once
 // per sweep) and may move the shot, which the vertical sweep then starts from.
+// Each sweep tests two lines of points (TileAt along a line).
 template <typename Hit>
 void Sweep(ActorRecord& s, int32_t oldPx, int32_t oldPy, Hit hit) {
   const int32_t newPx = ShotPixelX(s);
   const int32_t py = ShotPixelY(s);
-  if (newPx > oldPx) {
-    for (long long j = oldPx; j <= newPx; ++j) {
-      if (SolidForShot(j + 32, py + 10LL) || SolidForShot(j + 32, py + 22LL)) {
-        hit();
-        break;
-      }
-    }
-  } else if (newPx < oldPx) {
-    for (long long j = oldPx; j >= newPx; --j) {
-      if (SolidForShot(j, py + 10LL) || SolidForShot(j, py + 22LL)) {
+  if (newPx != oldPx) {
+    const int32_t y1 = ClampToInt32(py + 10LL);
+    const int32_t y2 = ClampToInt32(py + 22LL);
+    const TileLine line1(false, y1);
+    const TileLine line2(false, y2);
+    const long long step = newPx > oldPx ? 1 : -1;
+    const long long ahead = newPx > oldPx ? 32 : 0;
+    for (long long j = oldPx; j != newPx + step; j += step) {
+      const int32_t x = ClampToInt32(j + ahead);
+      if (Solid(line1.At(x, y1)) || Solid(line2.At(x, y2))) {
         hit();
         break;
       }
@@ -70,16 +68,16 @@ void Sweep(ActorRecord& s, int32_t oldPx, int32_t oldPy, Hit hit) {
   }
   const int32_t px = ShotPixelX(s);
   const int32_t newPy = ShotPixelY(s);
-  if (oldPy < newPy) {
-    for (long long k = oldPy; k <= newPy; ++k) {
-      if (SolidForShot(px + 10LL, k + 32) || SolidForShot(px + 22LL, k + 32)) {
-        hit();
-        break;
-      }
-    }
-  } else if (oldPy > newPy) {
-    for (long long k = oldPy; k >= newPy; --k) {
-      if (SolidForShot(px + 10LL, k) || SolidForShot(px + 22LL, k)) {
+  if (newPy != oldPy) {
+    const int32_t x1 = ClampToInt32(px + 10LL);
+    const int32_t x2 = ClampToInt32(px + 22LL);
+    const TileLine line1(true, x1);
+    const TileLine line2(true, x2);
+    const long long step = newPy > oldPy ? 1 : -1;
+    const long long ahead = newPy > oldPy ? 32 : 0;
+    for (long long k = oldPy; k != newPy + step; k += step) {
+      const int32_t y = ClampToInt32(k + ahead);
+      if (Solid(line1.At(x1, y)) || Solid(line2.At(x2, y))) {
         hit();
         break;
       }
