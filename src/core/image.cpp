@@ -50,6 +50,7 @@ struct Cut {
   uint32_t generation;
   int x, y, w, h;  // the rectangle of the picture, clipped to it
   int dx, dy;      // where the cut's first pixel lies inside the rectangle
+  bool opaque;     // no key colour inside the cut: copied row by row
 };
 
 constexpr int CUT_TABLE = 4096;  // a power of two; refilled from empty when half full
@@ -186,8 +187,59 @@ Cut* FindCut(int slot, int x, int y, int w, int h) {
   }
   c.dx = box.x + im.boxX - x;
   c.dy = box.y + im.boxY - y;
-  c.surface = CopyPart(im.surface, box.x, box.y, box.w, box.h, SDL_SRCCOLORKEY | SDL_RLEACCEL);
+  const uint32_t key = KeyColour(im.surface);
+  c.opaque = true;
+  for (int row = box.y; row < box.y + box.h && c.opaque; ++row) {
+    for (int col = box.x; col < box.x + box.w; ++col) {
+      if (PixelAt(im.surface, col, row) == key) {
+        c.opaque = false;
+        break;
+      }
+    }
+  }
+  c.surface = CopyPart(im.surface, box.x, box.y, box.w, box.h,
+                       c.opaque ? 0 : SDL_SRCCOLORKEY | SDL_RLEACCEL);
   return &c;
+}
+
+// Copies w x h pixels from (sx, sy) of `from` to dst on `to` row by row,
+// clipped against the target's clip rectangle as SDL_UpperBlit clips; for
+// unkeyed 32-bit pixels in memory on both sides. False when it cannot.
+bool CopyRows(SDL_Surface* from, int sx, int sy, int w, int h, SDL_Rect dst, SDL_Surface* to) {
+  if (SDL_MUSTLOCK(to) || to->pixels == nullptr || SDL_MUSTLOCK(from) ||
+      from->pixels == nullptr || to->format->BytesPerPixel != 4 ||
+      from->format->BytesPerPixel != 4 || to->format->Rmask != from->format->Rmask ||
+      to->format->Gmask != from->format->Gmask || to->format->Bmask != from->format->Bmask) {
+    return false;
+  }
+  const SDL_Rect& clip = to->clip_rect;
+  int x = dst.x, y = dst.y;
+  int d = clip.x - x;
+  if (d > 0) {
+    w -= d;
+    x += d;
+    sx += d;
+  }
+  d = x + w - clip.x - clip.w;
+  if (d > 0) {
+    w -= d;
+  }
+  d = clip.y - y;
+  if (d > 0) {
+    h -= d;
+    y += d;
+    sy += d;
+  }
+  d = y + h - clip.y - clip.h;
+  if (d > 0) {
+    h -= d;
+  }
+  for (int row = 0; row < h && w > 0; ++row) {
+    std::memcpy(static_cast<uint8_t*>(to->pixels) + (y + row) * to->pitch + x * 4,
+                static_cast<const uint8_t*>(from->pixels) + (sy + row) * from->pitch + sx * 4,
+                static_cast<size_t>(w) * 4);
+  }
+  return true;
 }
 
 // Clips a source rectangle against a w x h picture as SDL_UpperBlit does,
@@ -222,6 +274,17 @@ bool ClipSource(int w, int h, SDL_Rect& src, SDL_Rect& dst, int& cw, int& ch) {
 void Blit(int slot, SDL_Rect src, SDL_Rect dst) {
   const Image& im = images[slot];
   SDL_Surface* to = Target();
+  if (!reference && !im.keyed) {
+    SDL_Rect part = src;
+    int cw = 0, ch = 0;
+    SDL_Rect at = dst;
+    if (!ClipSource(im.w, im.h, part, at, cw, ch)) {
+      return;
+    }
+    if (CopyRows(im.surface, part.x, part.y, cw, ch, at, to)) {
+      return;
+    }
+  }
   if (reference || !Cuttable(im)) {
     // The picture as stored: a trimmed one is placed by its box.
     SDL_Rect part = src;
@@ -253,7 +316,9 @@ void Blit(int slot, SDL_Rect src, SDL_Rect dst) {
   at.y = static_cast<Sint16>(dst.y + c->dy);
   at.w = 0;
   at.h = 0;
-  SDL_BlitSurface(c->surface, nullptr, to, &at);
+  if (!c->opaque || !CopyRows(c->surface, 0, 0, c->surface->w, c->surface->h, at, to)) {
+    SDL_BlitSurface(c->surface, nullptr, to, &at);
+  }
 }
 
 // Keeps only the visible box of a keyed picture that is mostly key colour.
@@ -373,7 +438,22 @@ void ClearScreen() {
     return;
   }
   SDL_Rect all = {0, 0, 640, 480};
-  SDL_FillRect(screen, &all, SDL_MapRGBA(screen->format, 0, 0, 0, 255));
+  const uint32_t black = SDL_MapRGBA(screen->format, 0, 0, 0, 255);
+  const SDL_Rect& clip = screen->clip_rect;
+  if (reference || black != 0 || SDL_MUSTLOCK(screen) || screen->pixels == nullptr ||
+      screen->format->BytesPerPixel != 4) {
+    SDL_FillRect(screen, &all, black);
+    return;
+  }
+  // The fill clipped as SDL clips it, with memset (the colour is all zero bits).
+  const int left = clip.x > 0 ? clip.x : 0;
+  const int top = clip.y > 0 ? clip.y : 0;
+  const int right = clip.x + clip.w < 640 ? clip.x + clip.w : 640;
+  const int bottom = clip.y + clip.h < 480 ? clip.y + clip.h : 480;
+  for (int row = top; row < bottom && right > left; ++row) {
+    std::memset(static_cast<uint8_t*>(screen->pixels) + row * screen->pitch + left * 4, 0,
+                static_cast<size_t>(right - left) * 4);
+  }
 }
 
 void SetImageObserver(ImageObserver watcher) { observer = watcher; }
