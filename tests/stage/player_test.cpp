@@ -2,8 +2,10 @@
 
 #include <vector>
 
+#include "core/audio.h"
 #include "core/config.h"
 #include "stage/stage.h"
+#include "mechanics_fixture.h"
 #include "stage_fixture.h"
 
 namespace vek {
@@ -218,6 +220,41 @@ TEST_F(PlayerTest, FallingOutCostsTheLifeAndHoldsThePlayerAtTheLimit) {
   EXPECT_EQ(player.state, PLAYER_DEAD);
 }
 
+class LandingSoundTest : public test::MechanicsTest {};
+
+TEST_F(LandingSoundTest, ALandingOnTheMapIsSilentOnceDownButOnAnObjectOrBlockItSounds) {
+  ListenToSounds();
+  struct Case {
+    const char* under;
+    int32_t life;
+    std::vector<int> sounds;
+  } cases[] = {
+      {"floor", 1, {SE_LANDING}},  {"floor", 0, {}},
+      {"block object", 1, {SE_LANDING}}, {"block object", 0, {SE_LANDING}},
+      {"stuck block", 0, {SE_LANDING}},
+  };
+  for (const Case& c : cases) {
+    Reset();
+    const std::string under = c.under;
+    if (under == "floor") {
+      SetCell(5, 74, 100);
+    } else if (under == "block object") {
+      Object(301, 160, 0);
+    } else {
+      PutShot(0, 160, 0, SHOT_STUCK);
+    }
+    Place(160, 33);
+    player.vLevel = -4;
+    player.state = PLAYER_AIR;
+    player.life = c.life;
+    Sounds();
+    UpdatePlayerFall();
+    EXPECT_EQ(player.vLevel, VLEVEL_GROUNDED) << c.under;
+    EXPECT_EQ(player.y, 32) << c.under;
+    EXPECT_EQ(Sounds(), c.sounds) << c.under << " life " << c.life;
+  }
+}
+
 TEST_F(PlayerTest, ThrowCountsOncePerPressAndCapsAt999) {
   const uint32_t THROW = Bit(BUTTON_Y);
   FloorRow(74);
@@ -235,15 +272,25 @@ TEST_F(PlayerTest, ThrowCountsOncePerPressAndCapsAt999) {
   EXPECT_EQ(throwCount, 999);
 }
 
-TEST_F(PlayerTest, PauseKeyOpensThePauseMenu) {
+TEST_F(PlayerTest, PauseKeyOpensThePauseMenuOnceTheFrameHasRun) {
   FloorRow(74);
   Place(64, 32);
   stageSeq.timer = 2;
   stageSeq.blink = 7;
   Frame(Bit(BUTTON_X));
+  EXPECT_EQ(StageState, STAGE_PLAY) << "the rest of the frame is still play";
+  TakeRequestedState();
   EXPECT_EQ(StageState, STAGE_PAUSE);
   EXPECT_EQ(stageSeq.timer, 0);
   EXPECT_EQ(stageSeq.blink, 0);
+
+  // A clear in the same frame wins over the pause.
+  StageState = STAGE_PLAY;
+  Frame();
+  Frame(Bit(BUTTON_X));
+  StageState = STAGE_CLEAR;
+  TakeRequestedState();
+  EXPECT_EQ(StageState, STAGE_CLEAR);
 }
 
 TEST_F(PlayerTest, StageClockRollsMinutesFrom59To10) {

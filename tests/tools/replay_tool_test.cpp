@@ -84,6 +84,31 @@ TEST_F(ReplayToolTest, ReportsAttemptsThatDoNotClear) {
   }
 }
 
+// Stage 4: a floor switch of channel 1 at column 3, an open gate of channel 1
+// at column 4 where the player starts, a closed gate of channel 2 at column 5,
+// and the enemy far to the right.
+std::string GateSqueezeStage() {
+  using Grid = test::StageText;
+  test::StageText text("start 4 1\ntarget 0:30:00 1\n");
+  text.Put(Grid::LAYER1, 14, 0, std::string(40, '1'))
+      .Put(Grid::ITEMS, 13, 3, "s1g1G2")
+      .Put(Grid::ENEMIES, 13, 15, "10");
+  return text.Text();
+}
+
+TEST_F(ReplayToolTest, AGateClosedOnThePlayerHoldsItBetweenTheGates) {
+  // The thrown block presses the switch, the gate closes on the player: the
+  // left stop pushes it out to the right, where the closed gate beside it
+  // must stop it again instead of letting it through.
+  test::WriteText("stages/1/4.stage", GateSqueezeStage());
+  ASSERT_EQ(RunProgram(VEK_MAP_BIN, {"build", "stages", "game"}).status, 0);
+  test::WriteText("s.txt", "0 LEFT Y\n1 LEFT\n100 RIGHT\n");
+  const auto run =
+      RunProgram(VEK_REPLAY_BIN, {"--dir", "game", "--set", "1", "--stage", "4", "s.txt"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out.rfind("not cleared", 0), 0u) << run.out;
+}
+
 TEST_F(ReplayToolTest, BadArgumentsAreRefused) {
   test::WriteText("bad.txt", "0 JUMP\n");
   test::WriteText("ok.txt", "0 RIGHT\n");
