@@ -195,8 +195,9 @@ TEST_F(PuzzleStagesTest, ARotationSwitchSwingsAPlatformIntoPlace) {
   map.items = {{5, 73, 1001}, {11, 72, 101}, {11, 70, 201}};
   RecordAndPlayBack(map, [this] {
     Hold(RIGHT);
+    ASSERT_TRUE(StepUntil([] { return player.x == 160; }, 300));
+    PauseHere(RIGHT);  // on the switch: resuming must not turn the platform again
     ASSERT_TRUE(StepUntil([] { return player.x == 425; }, 300));
-    PauseHere(RIGHT);
     JumpRight();
     ASSERT_TRUE(StepUntil([] { return player.y == 96 && player.vLevel == VLEVEL_GROUNDED; }, 100));
     JumpRight();

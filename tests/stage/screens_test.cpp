@@ -108,6 +108,33 @@ TEST_F(ScreensTest, PauseChoicesEndTheAttempt) {
   }
 }
 
+TEST_F(ScreensTest, ThePressThatClosesThePauseMenuDoesNotAlsoThrow) {
+  // Y both closes the menu and throws. Held on after closing it, alone or
+  // over a Retry or Quit chosen in the same frame, it throws nothing until
+  // it has been let go and pressed again.
+  for (int downs : {0, 1, 2}) {
+    SCOPED_TRACE(downs);
+    SceneId = SCENE_STAGE;
+    ToPause();
+    for (int i = 0; i < downs; ++i) {
+      Press(DOWN);
+    }
+    Hold(downs == 0 ? CANCEL : CONFIRM | CANCEL);
+    Step(2);
+    ASSERT_EQ(StageState, STAGE_PLAY);
+    Hold(CANCEL);
+    Step(10);
+    EXPECT_EQ(throwCount, 0);
+    Hold(0);
+    Step();
+    Hold(CANCEL);
+    Step(2);
+    EXPECT_EQ(throwCount, 1);
+    Hold(0);
+    Step();
+  }
+}
+
 TEST_F(ScreensTest, ViewerStepsBetweenStagesAndConfirmReturnsToTheTitle) {
   struct Case {
     int stage;

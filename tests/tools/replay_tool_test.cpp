@@ -67,6 +67,29 @@ TEST_F(ReplayToolTest, ScriptFramesCountFromTheFirstFrameOfPlay) {
   EXPECT_EQ(log[0] | log[1] | log[2] | log[3], 0) << "word 0 is always 0";
 }
 
+TEST_F(ReplayToolTest, ScriptsPauseAndResumeAndNoRunGoesOnForever) {
+  test::WriteText("plain.txt", "0 RIGHT\n60 RIGHT B\n62 RIGHT\n");
+  // X in frame 30, forty paused frames, B on Resume; later lines move on by 40.
+  test::WriteText("paused.txt", "0 RIGHT\n29 RIGHT X\n30 RIGHT\n69 RIGHT B\n70 RIGHT\n"
+                                "100 RIGHT B\n102 RIGHT\n");
+  // Paused for good, and a replay without a single key: both end at the cap.
+  test::WriteText("stuck.txt", "0 RIGHT\n29 RIGHT X\n30\n");
+  test::WriteText("empty.dat", std::string(144000, '\0'));
+  auto run = [](const std::string& file) {
+    return RunProgram(VEK_REPLAY_BIN,
+                      {"--dir", "game", "--set", "1", "--stage", "3", file});
+  };
+  const auto plain = run("plain.txt");
+  ASSERT_EQ(plain.status, 0) << plain.out;
+  EXPECT_EQ(run("paused.txt").out, plain.out);
+  const auto stuck = run("stuck.txt");
+  EXPECT_EQ(stuck.status, 1);
+  EXPECT_EQ(stuck.out, "not cleared frames=30\n");
+  const auto empty = run("empty.dat");
+  EXPECT_EQ(empty.status, 1);
+  EXPECT_EQ(empty.out.rfind("not cleared frames=", 0), 0u) << empty.out;
+}
+
 TEST_F(ReplayToolTest, ReportsAttemptsThatDoNotClear) {
   struct Case {
     const char* script;
