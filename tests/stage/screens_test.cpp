@@ -167,6 +167,30 @@ TEST_F(ScreensTest, ViewerStepsBetweenStagesAndConfirmReturnsToTheTitle) {
   }
 }
 
+TEST_F(ScreensTest, TheViewerNeverClearsAStage) {
+  // No counted enemy, only the bonus target: an attempt would clear at once.
+  test::StageMap map;
+  map.stage = 9;
+  map.tiles = test::CellRow(74, 0, 19, 100);
+  map.enemies = {{5, 73, 401}};
+  WriteStageMap(map);
+  test::MakeDirs("replay/1");
+  SceneId = SCENE_STAGE;
+  ConfigBlock[cfg::viewerMode] = 1;
+  ConfigBlock[cfg::highestStage] = 3;
+  const int32_t best = ConfigBlock[cfg::bestTimeBase + 9];
+  test::WriteWork(1, 9);
+  StageInit();
+  Step(300);
+  EXPECT_EQ(StageState, STAGE_VIEWER);
+  Press(CANCEL);
+  FinishScene();
+  EXPECT_EQ(SceneId, SCENE_TITLE);
+  EXPECT_EQ(ConfigBlock[cfg::highestStage], 3);
+  EXPECT_EQ(ConfigBlock[cfg::bestTimeBase + 9], best);
+  EXPECT_TRUE(std::filesystem::is_empty("replay/1")) << "a replay was stored";
+}
+
 // The music and sound effects, played into the trace: every track is a short
 // silent Ogg Vorbis file and every effect a short silent WAV.
 class ScreensAudioTest : public ScreensTest {
