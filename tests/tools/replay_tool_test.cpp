@@ -132,6 +132,22 @@ TEST_F(ReplayToolTest, AGateClosedOnThePlayerHoldsItBetweenTheGates) {
   EXPECT_EQ(run.out.rfind("not cleared", 0), 0u) << run.out;
 }
 
+TEST_F(ReplayToolTest, AnExitToAStageTheSetDoesNotHaveIsRejected) {
+  std::string text = StepStage();
+  text.insert(0, "name steps\nexit right 4\n");
+  test::WriteText("stages/1/3.stage", text);
+  const auto lint = RunProgram(VEK_MAP_BIN, {"lint", "stages/1/3.stage"});
+  EXPECT_EQ(lint.status, 1);
+  EXPECT_NE(lint.err.find("stages/1/3.stage:2: the right exit leads to stage 4"),
+            std::string::npos)
+      << lint.err;
+  EXPECT_EQ(RunProgram(VEK_MAP_BIN, {"build", "stages", "game"}).status, 1);
+  // With stage 4 in the set both pass.
+  test::WriteText("stages/1/4.stage", StepStage());
+  EXPECT_EQ(RunProgram(VEK_MAP_BIN, {"lint", "stages/1/3.stage"}).status, 0);
+  EXPECT_EQ(RunProgram(VEK_MAP_BIN, {"build", "stages", "game"}).status, 0);
+}
+
 TEST_F(ReplayToolTest, BadArgumentsAreRefused) {
   test::WriteText("bad.txt", "0 JUMP\n");
   test::WriteText("ok.txt", "0 RIGHT\n");
