@@ -51,12 +51,14 @@ struct Attempt {
   int set = 1;
   int stage = 1;
   // The input: a replay file (played back as the game plays its replays),
-  // or else the script, whose frame numbers count frames of play (0: from
-  // the first frame of play, N: from the end of the N-th frame of play).
+  // or else the script, whose frame numbers count the frames from the first
+  // frame of play on, paused frames included (0: from the first frame of
+  // play, N: from the end of the N-th of those frames).
   std::filesystem::path replay;
   std::vector<ScriptStep> script;
-  // Frames of play after which an attempt that has not ended is given up;
-  // 0: the replay's length, or the script's last frame and 3600 more.
+  // Frames from the first frame of play on (paused ones included) after
+  // which an attempt that has not ended is given up; 0: the replay's length,
+  // or the script's last frame and 3600 more.
   uint32_t frameLimit = 0;
   // Whether frames are drawn, with the game folder's pictures. Play is the
   // same either way; without drawing it is many times faster.

@@ -121,8 +121,11 @@ void UpdateBullet(ActorRecord& s, bool moving) {
   });
 }
 
-void UpdateBurst(ActorRecord& s) {
+void UpdateBurst(ActorRecord& s, bool paused) {
   DrawShot(s, 32, 32);
+  if (paused) {
+    return;
+  }
   s[shot::age] += 1;
   if (s[shot::age] == 1) {
     PlaySe(SE_BURST);
@@ -188,7 +191,7 @@ void UpdateShots() {
         UpdateBullet(s, moving);
         break;
       case SHOT_BURST:
-        UpdateBurst(s);
+        UpdateBurst(s, StageState == STAGE_PAUSE);
         break;
       default:
         break;
