@@ -299,6 +299,7 @@ TEST(BusyStage, FastDrawingGivesThePlainDrawingsPixelsInEveryFrame) {
   for (size_t f = 0; f < plain.size(); ++f) {
     ASSERT_EQ(plain[f], fast[f]) << "frame " << f + 1;
   }
+}
 
 // The buttons a script holds from the end of frame f on.
 uint32_t HeldAfter(const std::vector<ScriptStep>& steps, uint32_t f) {
