@@ -36,6 +36,36 @@ bool SlotOk(int slot) { return slot >= 0 && slot < IMAGE_SLOTS; }
 
 SDL_Surface* Target() { return target != nullptr ? target : screen; }
 
+// What the still-layer composition holds: the layers and the generation of
+// each layer's slot when it was composed.
+struct StillKey {
+  int count;
+  StillLayer layers[STILL_LAYERS];
+  uint32_t generations[STILL_LAYERS];
+};
+SDL_Surface* stillSurface = nullptr;  // screen-sized, the screen's format
+StillKey stillKey;
+
+bool SameStill(const StillKey& a, const StillKey& b) {
+  if (a.count != b.count) {
+    return false;
+  }
+  for (int i = 0; i < a.count; ++i) {
+    if (a.layers[i].slot != b.layers[i].slot || a.layers[i].x != b.layers[i].x ||
+        a.layers[i].y != b.layers[i].y || a.generations[i] != b.generations[i]) {
+      return false;
+    }
+  }
+  return true;
+}
+
+void FreeStill() {
+  if (stillSurface != nullptr) {
+    SDL_FreeSurface(stillSurface);
+    stillSurface = nullptr;
+  }
+}
+
 // ---- Cut cells ------------------------------------------------------------
 // A keyed picture is drawn from cells cut out of it, each a surface of its
 // own with a run-length encoded key, made the first time that rectangle is
@@ -321,6 +351,22 @@ void Blit(int slot, SDL_Rect src, SDL_Rect dst) {
   }
 }
 
+// The whole picture of a loaded slot with its top left at (x, y).
+void BlitWhole(int slot, int x, int y) {
+  const Image& im = images[slot];
+  SDL_Rect src = {0, 0, static_cast<Uint16>(im.w), static_cast<Uint16>(im.h)};
+  SDL_Rect dst = {static_cast<Sint16>(x), static_cast<Sint16>(y), 0, 0};
+  Blit(slot, src, dst);
+}
+
+// Whether the still layers can be composed: the screen is 640 x 480 with
+// 32-bit pixels in memory, and nothing else is being composed.
+bool StillComposable(int count) {
+  return !reference && target == nullptr && count <= STILL_LAYERS && screen->w == 640 &&
+         screen->h == 480 && screen->format->BytesPerPixel == 4 && !SDL_MUSTLOCK(screen) &&
+         screen->pixels != nullptr;
+}
+
 // Keeps only the visible box of a keyed picture that is mostly key colour.
 void TrimToVisible(Image& im) {
   if (!Cuttable(im)) {
@@ -398,19 +444,17 @@ void FreeAllImages() {
     FreeImage(slot);
   }
   FreeAllCuts();
+  FreeStill();
 }
 
 void DrawImage(int slot, int x, int y) {
   if (!drawing || !SlotOk(slot) || images[slot].surface == nullptr || Target() == nullptr) {
     return;
   }
-  const Image& im = images[slot];
   if (observer != nullptr) {
-    observer("draw", nullptr, slot, 0, 0, im.w, im.h);
+    observer("draw", nullptr, slot, 0, 0, images[slot].w, images[slot].h);
   }
-  SDL_Rect src = {0, 0, static_cast<Uint16>(im.w), static_cast<Uint16>(im.h)};
-  SDL_Rect dst = {static_cast<Sint16>(x), static_cast<Sint16>(y), 0, 0};
-  Blit(slot, src, dst);
+  BlitWhole(slot, x, y);
 }
 
 void DrawImagePart(int slot, int x, int y, int srcX, int srcY, int w, int h) {
@@ -453,6 +497,54 @@ void ClearScreen() {
   for (int row = top; row < bottom && right > left; ++row) {
     std::memset(static_cast<uint8_t*>(screen->pixels) + row * screen->pitch + left * 4, 0,
                 static_cast<size_t>(right - left) * 4);
+  }
+}
+
+void DrawStillLayers(const StillLayer* layers, int count) {
+  if (!drawing || screen == nullptr) {
+    return;
+  }
+  count = count < 0 ? 0 : count;
+  if (StillComposable(count) && stillSurface == nullptr) {
+    stillSurface = SDL_CreateRGBSurface(SDL_SWSURFACE, 640, 480, 32, screen->format->Rmask,
+                                        screen->format->Gmask, screen->format->Bmask, 0);
+    stillKey.count = -1;  // nothing composed yet
+  }
+  if (!StillComposable(count) || stillSurface == nullptr) {
+    ClearScreen();
+    for (int i = 0; i < count; ++i) {
+      DrawImage(layers[i].slot, layers[i].x, layers[i].y);
+    }
+    return;
+  }
+  StillKey wanted{};
+  wanted.count = count;
+  for (int i = 0; i < count; ++i) {
+    wanted.layers[i] = layers[i];
+    wanted.generations[i] = ImageGeneration(layers[i].slot);
+    if (observer != nullptr && ImageLoaded(layers[i].slot)) {
+      const Image& im = images[layers[i].slot];
+      observer("draw", nullptr, layers[i].slot, 0, 0, im.w, im.h);
+    }
+  }
+  if (!SameStill(wanted, stillKey)) {
+    SDL_FillRect(stillSurface, nullptr, SDL_MapRGBA(screen->format, 0, 0, 0, 255));
+    target = stillSurface;
+    for (int i = 0; i < count; ++i) {
+      if (ImageLoaded(layers[i].slot)) {
+        BlitWhole(layers[i].slot, layers[i].x, layers[i].y);
+      }
+    }
+    target = nullptr;
+    stillKey = wanted;
+  }
+  CopyToScreen(stillSurface);
+}
+
+void CopyToScreen(SDL_Surface* surface) {
+  SDL_Rect at = {0, 0, 0, 0};
+  if (!CopyRows(surface, 0, 0, surface->w, surface->h, at, screen)) {
+    SDL_BlitSurface(surface, nullptr, screen, &at);
   }
 }
 

@@ -37,6 +37,24 @@ bool DrawingOn();
 void SetReferenceDrawing(bool on);
 bool ReferenceDrawing();
 
+// Whole pictures drawn in order at their places over a black screen: the
+// pixels of ClearScreen followed by one DrawImage per layer (a missing
+// picture draws nothing). Scenes whose pictures stand still use it: while the
+// layers and their pictures stay the same, they are composed once into a
+// screen-sized surface that is copied each frame, so a full-screen keyed
+// overlay costs its blit once instead of every frame.
+struct StillLayer {
+  int slot;
+  int x;
+  int y;
+};
+constexpr int STILL_LAYERS = 4;  // at most this many layers
+void DrawStillLayers(const StillLayer* layers, int count);
+
+// Copies a surface of the screen's format onto the screen from its top left
+// corner, clipped as a blit is.
+void CopyToScreen(SDL_Surface* surface);
+
 // Where the drawing operations draw: the screen (nullptr, the default) or
 // another surface of the screen's format.
 void SetDrawTarget(SDL_Surface* surface);

@@ -219,25 +219,6 @@ bool SameKey(const CompositionKey& a, const CompositionKey& b, const CellRange& 
   return true;
 }
 
-// Copies the composition onto the screen: straight into its pixels when the
-// screen needs no lock and has the same layout, else by a blit.
-void CopyComposition() {
-  const SDL_Rect& clip = screen->clip_rect;
-  const bool direct = !SDL_MUSTLOCK(screen) && screen->pixels != nullptr &&
-                      screen->format->BytesPerPixel == 4 && clip.x == 0 && clip.y == 0 &&
-                      clip.w >= 640 && clip.h >= 480 && screen->w >= 640 && screen->h >= 480;
-  if (!direct) {
-    SDL_Rect at = {0, 0, 0, 0};
-    SDL_BlitSurface(composition, nullptr, screen, &at);
-    return;
-  }
-  for (int row = 0; row < 480; ++row) {
-    std::memcpy(static_cast<uint8_t*>(screen->pixels) + row * screen->pitch,
-                static_cast<const uint8_t*>(composition->pixels) + row * composition->pitch,
-                640 * 4);
-  }
-}
-
 // Whether this frame's backdrop and tiles come from the composition: drawing
 // on, the plain way not asked for, and a backdrop that covers the screen (a
 // smaller or missing one leaves the last frame showing around it).
@@ -292,7 +273,7 @@ void DrawBackdrop() {
   cameraY = MAP_PIXEL_HEIGHT - 480;
   composedThisFrame = Composable() && Compose();
   if (composedThisFrame) {
-    CopyComposition();
+    CopyToScreen(composition);
     return;
   }
   DrawImage(BACKDROP, 0, 0);

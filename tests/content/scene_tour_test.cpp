@@ -264,18 +264,7 @@ TEST_F(SceneTour, EveryPictureLoadedExistsAndEveryRectangleDrawnLiesInside) {
 // ends (before it is presented).
 std::vector<uint64_t> frameHashes;
 
-void HashScreen(uint32_t) {
-  uint64_t h = 0x9E3779B97F4A7C15ull;
-  for (int y = 0; y < screen->h; ++y) {
-    const auto* row = reinterpret_cast<const uint64_t*>(static_cast<const uint8_t*>(screen->pixels) +
-                                                        y * screen->pitch);
-    for (int x = 0; x < screen->w / 2; ++x) {
-      h = (h ^ row[x]) * 0x100000001B3ull;
-      h ^= h >> 29;
-    }
-  }
-  frameHashes.push_back(h);
-}
+void HashScreen(uint32_t) { frameHashes.push_back(test::ScreenHash()); }
 
 // Every frame of every tour is drawn twice, the plain way (every picture as
 // loaded, every blit and line pixel on its own) and the fast way (trimmed

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "core/image.h"
 #include "test_support.h"
 
@@ -118,6 +120,50 @@ TEST_F(ImageTest, DigitsDrawTheLastPlacesOfTheMagnitude) {
     ClearScreen();
     DrawDigitsPadded(123, count, 0, 20, 9, 0, 0, 4, 3);
     EXPECT_EQ(PixelAt(1, 21), BLACK);
+  }
+}
+
+// Every other pixel key colour: the overlay the story scene draws.
+uint32_t Mesh(int x, int y) { return (x + y) % 2 != 0 ? GREEN : RED; }
+
+// Still layers give the pixels of a clear and one DrawImage per layer, over
+// whatever the screen showed, also after a layer moves, its picture is
+// loaded anew or freed, or the list changes.
+TEST_F(ImageTest, StillLayersDrawWhatAClearAndTheirPicturesDraw) {
+  test::WriteBmp("half.bmp", 8, 4, HalfGreen);
+  test::WriteBmp("square.bmp", 16, 16, AllBlue);
+  test::WriteBmp("mesh.bmp", 640, 480, Mesh);
+  ASSERT_EQ(LoadImage("mesh.bmp", 20, 1), 0);
+  ASSERT_EQ(LoadImage("half.bmp", 1, 1), 0);
+  struct Step {
+    const char* name;
+    std::vector<StillLayer> layers;
+    const char* reload;  // a picture loaded into slot 1 first ("" frees it)
+  };
+  const Step steps[] = {
+      {"mesh and sprite", {{20, 0, 0}, {1, 10, 10}}, nullptr},
+      {"the same again", {{20, 0, 0}, {1, 10, 10}}, nullptr},
+      {"sprite moved, clipped", {{20, 0, 0}, {1, 636, -2}}, nullptr},
+      {"sprite loaded anew", {{20, 0, 0}, {1, 636, -2}}, "square.bmp"},
+      {"sprite freed", {{20, 0, 0}, {1, 636, -2}}, ""},
+      {"one layer", {{20, 0, 0}}, nullptr},
+      {"none", {}, nullptr},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    if (step.reload != nullptr && *step.reload != 0) {
+      ASSERT_EQ(LoadImage(step.reload, 1, 1), 0);
+    } else if (step.reload != nullptr) {
+      FreeImage(1);
+    }
+    ClearScreen();
+    for (const StillLayer& l : step.layers) {
+      DrawImage(l.slot, l.x, l.y);
+    }
+    const uint64_t plain = test::ScreenHash();
+    FillBlue();  // the still layers cover whatever was there
+    DrawStillLayers(step.layers.data(), static_cast<int>(step.layers.size()));
+    EXPECT_EQ(test::ScreenHash(), plain);
   }
 }
 

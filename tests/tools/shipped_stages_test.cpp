@@ -254,19 +254,6 @@ TEST_P(ShippedStageTest, PlaysTheSameWithoutDrawing) {
   EXPECT_EQ(withoutDrawing.frames, withDrawing.frames);
 }
 
-uint64_t ScreenHash() {
-  uint64_t h = 0x9E3779B97F4A7C15ull;
-  for (int y = 0; y < screen->h; ++y) {
-    const auto* row = reinterpret_cast<const uint64_t*>(static_cast<const uint8_t*>(screen->pixels) +
-                                                        y * screen->pitch);
-    for (int x = 0; x < screen->w / 2; ++x) {
-      h = (h ^ row[x]) * 0x100000001B3ull;
-      h ^= h >> 29;
-    }
-  }
-  return h;
-}
-
 // The bench's busy stage (two turning groups of 48 objects with their link
 // lines, 30 enemies, launchers, a hero who throws and jumps all the time),
 // drawn the plain way and the fast way: the same pixels in every frame.
@@ -289,7 +276,7 @@ TEST(BusyStage, FastDrawingGivesThePlainDrawingsPixelsInEveryFrame) {
   std::vector<uint64_t> plain, fast;
   for (std::vector<uint64_t>* hashes : {&plain, &fast}) {
     SetReferenceDrawing(hashes == &plain);
-    attempt.onFrame = [hashes] { hashes->push_back(ScreenHash()); };
+    attempt.onFrame = [hashes] { hashes->push_back(test::ScreenHash()); };
     AttemptOutcome outcome;
     ASSERT_TRUE(PlayAttempt(attempt, outcome, error)) << error;
     EXPECT_EQ(outcome.frames, 1500) << "the hero lives through the run";
