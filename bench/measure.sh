@@ -30,20 +30,22 @@ WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 
 # name, how it runs (stage: drawn fixture; logic: fixture undrawn; game: the
-# program from start-up), fixture or script, the two frame counts of the
-# instruction count, the last frame of the timing runs, the budget in
-# instructions per frame, and whether --check holds the scene to it (the
-# story pictures are not within it yet).
+# program from start-up; seen: the same with the ending seen), fixture or
+# script, the two frame counts of the instruction count, the last frame of the
+# timing runs, and the budget in instructions per frame.
 SCENES=(
-  "busy-stage   stage busy   100 250 1100 1600000 1"
-  "simple-stage stage simple 100 250 1100 1200000 1"
-  "play-logic   logic busy   100 250 1100  100000 1"
-  "logo         game  logo    30 170  170 1600000 1"
-  "title        game  title  300 450 1300 1600000 1"
-  "story        game  story  520 670 1520 1600000 0"
-  "stage-select game  select 520 670 1520 1600000 1"
-  "option       game  option 520 670 1520 1600000 1"
-  "game-stage   game  stage  800 950 1800 1200000 1"
+  "busy-stage   stage busy    100 250 1100 1600000"
+  "simple-stage stage simple  100 250 1100 1200000"
+  "play-logic   logic busy    100 250 1100  100000"
+  "logo         game  logo     30 170  170 1600000"
+  "title        game  title   300 450 1300 1600000"
+  "story        game  story   520 670 1520 1600000"
+  "stage-select game  select  520 670 1520 1600000"
+  "option       game  option  520 670 1520 1600000"
+  "gallery      game  gallery 600 750 1500 1600000"
+  "ending       seen  ending  600 750 1250 1600000"
+  "game-stage   game  stage   800 950 1800 1200000"
+  "pause        game  pause   750 900 1700 1600000"
 )
 
 # run KIND NAME FRAMES: the vek-bench command line of one run.
@@ -52,6 +54,7 @@ run_args() {
     stage) echo "stage $GAME bench/stages/$2.stage bench/scripts/$2.txt $3" ;;
     logic) echo "stage $GAME bench/stages/$2.stage bench/scripts/$2.txt $3 --no-draw" ;;
     game) echo "game $GAME bench/scripts/$2.txt $3" ;;
+    seen) echo "game $GAME bench/scripts/$2.txt $3 --ending-seen" ;;
   esac
 }
 
@@ -86,7 +89,7 @@ best_ms() {
 printf '%-13s %14s %10s %8s %9s %12s\n' scene "instr/frame" budget speed "rss MB" "first ms"
 over=0
 for line in "${SCENES[@]}"; do
-  read -r name kind fixture n1 n2 n3 budget checked <<< "$line"
+  read -r name kind fixture n1 n2 n3 budget <<< "$line"
   i1=$(instructions "$kind" "$fixture" "$n1")
   i2=$(instructions "$kind" "$fixture" "$n2")
   per=$(( (i2 - i1) / (n2 - n1) ))
@@ -104,11 +107,7 @@ for line in "${SCENES[@]}"; do
   mark=""
   if [ "$per" -gt "$budget" ]; then
     mark=" OVER"
-    if [ "$checked" = 1 ]; then
-      over=1
-    else
-      mark=" OVER (not checked yet)"
-    fi
+    over=1
   fi
   printf '%-13s %14s %10s %8s %9s %12s%s\n' "$name" "$per" "$budget" "$speed" "$rss" "$first" "$mark"
 done

@@ -1,8 +1,10 @@
 // vek-bench: runs the game, or one stage, headless for a number of frames and
 // prints what the run cost:
-//   vek-bench game GAMEDIR SCRIPT FRAMES
+//   vek-bench game GAMEDIR SCRIPT FRAMES [--ending-seen]
 //     the whole program from start-up in a scratch copy of GAMEDIR, with the
-//     runner's input script; stops at the end of frame FRAMES
+//     runner's input script; stops at the end of frame FRAMES. With
+//     --ending-seen the settings say the ending has been seen, so the option
+//     scene opens it.
 //   vek-bench stage GAMEDIR STAGE.stage SCRIPT FRAMES [--no-draw]
 //     the stage text compiled as stage 1 of set 1 and played with the script
 //     (frames of play) for FRAMES frames of play, drawn with GAMEDIR's pictures
@@ -19,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "core/config.h"
 #include "core/frame.h"
 #include "core/headless.h"
 #include "core/input.h"
@@ -72,7 +75,7 @@ bool ReadScript(const std::string& path, std::vector<ScriptStep>& steps) {
   return true;
 }
 
-int RunGame(const fs::path& gameDir, const std::string& scriptPath) {
+int RunGame(const fs::path& gameDir, const std::string& scriptPath, bool endingSeen) {
   static std::vector<ScriptStep> steps;
   if (!ReadScript(scriptPath, steps)) {
     return 2;
@@ -87,6 +90,11 @@ int RunGame(const fs::path& gameDir, const std::string& scriptPath) {
   if (ec || chdir(scratch.c_str()) != 0) {
     std::fprintf(stderr, "vek-bench: cannot copy %s\n", gameDir.c_str());
     return 2;
+  }
+  if (endingSeen) {
+    LoadSettings();
+    ConfigBlock[cfg::endingSeen] = 1;
+    WriteConfig("save/config");
   }
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -155,16 +163,17 @@ int RunStage(const fs::path& gameDir, const std::string& stagePath,
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.size() == 4 && args[0] == "game") {
+  if ((args.size() == 4 || (args.size() == 5 && args[4] == "--ending-seen")) &&
+      args[0] == "game") {
     frameGoal = static_cast<uint32_t>(std::strtoul(args[3].c_str(), nullptr, 10));
-    return RunGame(args[1], args[2]);
+    return RunGame(args[1], args[2], args.size() == 5);
   }
   if ((args.size() == 5 || (args.size() == 6 && args[5] == "--no-draw")) && args[0] == "stage") {
     frameGoal = static_cast<uint32_t>(std::strtoul(args[4].c_str(), nullptr, 10));
     return RunStage(args[1], args[2], args[3], args.size() == 5);
   }
   std::fputs(
-      "usage: vek-bench game GAMEDIR SCRIPT FRAMES\n"
+      "usage: vek-bench game GAMEDIR SCRIPT FRAMES [--ending-seen]\n"
       "       vek-bench stage GAMEDIR STAGE.stage SCRIPT FRAMES [--no-draw]\n",
       stderr);
   return 2;
