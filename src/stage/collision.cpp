@@ -162,10 +162,13 @@ int32_t SurfaceUnderPlayer() {
     }
   }
   for (const ActorRecord& s : ShotPool) {
-    if (s[shot::active] == 0) {
+    if (s[shot::active] == 0 || s[shot::kind] != SHOT_STUCK) {
       continue;
     }
     const Box b = BlockBox(s);
+    if (!StandsOn(b)) {
+      continue;
+    }
     // A block buried under a filled cell at the player's columns holds nothing.
     const int32_t above = ClampToInt32(b.y + 63);
     const int32_t left = SolidAt(ClampToInt32(static_cast<long long>(player.x) + 10), above);
@@ -173,9 +176,7 @@ int32_t SurfaceUnderPlayer() {
     if ((left >= 100 && left <= 220) || (right >= 100 && right <= 220)) {
       continue;
     }
-    if (s[shot::kind] == SHOT_STUCK && StandsOn(b)) {
-      return ClampToInt32(b.y + 32);
-    }
+    return ClampToInt32(b.y + 32);
   }
   return -1;
 }
