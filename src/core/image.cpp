@@ -232,6 +232,21 @@ Cut* FindCut(int slot, int x, int y, int w, int h) {
   return &c;
 }
 
+// Clips a run of `length` pixels from `at` to the `size` pixels from `low`
+// on, moving its source position `from` along with its start.
+void ClipRun(int& at, int& length, int& from, int low, int size) {
+  const int before = low - at;
+  if (before > 0) {
+    length -= before;
+    at += before;
+    from += before;
+  }
+  const int after = at + length - low - size;
+  if (after > 0) {
+    length -= after;
+  }
+}
+
 // Copies w x h pixels from (sx, sy) of `from` to dst on `to` row by row,
 // clipped against the target's clip rectangle as SDL_UpperBlit clips; for
 // unkeyed 32-bit pixels in memory on both sides. False when it cannot.
@@ -244,26 +259,8 @@ bool CopyRows(SDL_Surface* from, int sx, int sy, int w, int h, SDL_Rect dst, SDL
   }
   const SDL_Rect& clip = to->clip_rect;
   int x = dst.x, y = dst.y;
-  int d = clip.x - x;
-  if (d > 0) {
-    w -= d;
-    x += d;
-    sx += d;
-  }
-  d = x + w - clip.x - clip.w;
-  if (d > 0) {
-    w -= d;
-  }
-  d = clip.y - y;
-  if (d > 0) {
-    h -= d;
-    y += d;
-    sy += d;
-  }
-  d = y + h - clip.y - clip.h;
-  if (d > 0) {
-    h -= d;
-  }
+  ClipRun(x, w, sx, clip.x, clip.w);
+  ClipRun(y, h, sy, clip.y, clip.h);
   for (int row = 0; row < h && w > 0; ++row) {
     std::memcpy(static_cast<uint8_t*>(to->pixels) + (y + row) * to->pitch + x * 4,
                 static_cast<const uint8_t*>(from->pixels) + (sy + row) * from->pitch + sx * 4,
@@ -276,27 +273,15 @@ bool CopyRows(SDL_Surface* from, int sx, int sy, int w, int h, SDL_Rect dst, SDL
 // moving the destination by what is cut off on the left and top; false when
 // nothing is left.
 bool ClipSource(int w, int h, SDL_Rect& src, SDL_Rect& dst, int& cw, int& ch) {
-  int sx = src.x, sy = src.y;
+  int sx = src.x, sy = src.y, dx = dst.x, dy = dst.y;
   cw = src.w;
   ch = src.h;
-  if (sx < 0) {
-    cw += sx;
-    dst.x = static_cast<Sint16>(dst.x - sx);
-    sx = 0;
-  }
-  if (w - sx < cw) {
-    cw = w - sx;
-  }
-  if (sy < 0) {
-    ch += sy;
-    dst.y = static_cast<Sint16>(dst.y - sy);
-    sy = 0;
-  }
-  if (h - sy < ch) {
-    ch = h - sy;
-  }
+  ClipRun(sx, cw, dx, 0, w);
+  ClipRun(sy, ch, dy, 0, h);
   src.x = static_cast<Sint16>(sx);
   src.y = static_cast<Sint16>(sy);
+  dst.x = static_cast<Sint16>(dx);
+  dst.y = static_cast<Sint16>(dy);
   return cw > 0 && ch > 0;
 }
 

@@ -128,10 +128,13 @@ void WalkRuns(long long major0, long long minor0, long long length, long long dr
   }
 }
 
-// The three-pixel-wide line in runs: a run of blocks along x covers three
-// rows from its first column to two past its last; one along y covers three
-// columns of every row from its first to two past its last.
-void SpanLine(long long x0, long long y0, long long x1, long long y1, uint32_t colour) {
+// The three-pixel-wide line between two whole-pixel points: its first pixel,
+// then the walk of a mostly horizontal line from its left end, told as
+// alongX(x, y, dx, dy, yStep), or of a mostly vertical one from the end with
+// the smaller y, told as alongY(y, x, dy, dx, xStep).
+template <typename AlongX, typename AlongY>
+void ThickLine(long long x0, long long y0, long long x1, long long y1, uint32_t colour,
+               AlongX alongX, AlongY alongY) {
   Plot(x0, y0, colour);
   const long long dx = std::llabs(x1 - x0);
   const long long dy = std::llabs(y1 - y0);
@@ -140,58 +143,58 @@ void SpanLine(long long x0, long long y0, long long x1, long long y1, uint32_t c
       std::swap(x0, x1);
       std::swap(y0, y1);
     }
-    WalkRuns(x0, y0, dx, dy, y1 > y0 ? 1 : -1, SCREEN_WIDTH,
-             [colour](long long first, long long last, long long y) {
-               for (long long py = y - 1; py <= y + 1; ++py) {
-                 Span(py, first, last + 2, colour);
-               }
-             });
+    alongX(x0, y0, dx, dy, y1 > y0 ? 1 : -1);
   } else {
     if (y0 > y1) {
       std::swap(x0, x1);
       std::swap(y0, y1);
     }
-    WalkRuns(y0, x0, dy, dx, x1 > x0 ? 1 : -1, SCREEN_HEIGHT,
-             [colour](long long first, long long last, long long x) {
-               for (long long py = first; py <= last + 2; ++py) {
-                 Span(py, x - 1, x + 1, colour);
-               }
-             });
+    alongY(y0, x0, dy, dx, x1 > x0 ? 1 : -1);
   }
 }
 
-// The three-pixel-wide line between two whole-pixel points.
+// In runs: a run of blocks along x covers three rows from its first column to
+// two past its last; one along y covers three columns of every row from its
+// first to two past its last.
+void SpanLine(long long x0, long long y0, long long x1, long long y1, uint32_t colour) {
+  ThickLine(
+      x0, y0, x1, y1, colour,
+      [colour](long long x, long long y, long long dx, long long dy, long long yStep) {
+        WalkRuns(x, y, dx, dy, yStep, SCREEN_WIDTH,
+                 [colour](long long first, long long last, long long row) {
+                   for (long long py = row - 1; py <= row + 1; ++py) {
+                     Span(py, first, last + 2, colour);
+                   }
+                 });
+      },
+      [colour](long long y, long long x, long long dy, long long dx, long long xStep) {
+        WalkRuns(y, x, dy, dx, xStep, SCREEN_HEIGHT,
+                 [colour](long long first, long long last, long long column) {
+                   for (long long py = first; py <= last + 2; ++py) {
+                     Span(py, column - 1, column + 1, colour);
+                   }
+                 });
+      });
+}
+
+// Block by block: a 3 x 3 block from each step's column on (mostly
+// horizontal) or from each step's row on (mostly vertical).
 void StepLine(long long x0, long long y0, long long x1, long long y1, uint32_t colour) {
-  Plot(x0, y0, colour);
-  const long long dx = std::llabs(x1 - x0);
-  const long long dy = std::llabs(y1 - y0);
-  if (dx > dy) {
-    // Mostly horizontal: from the left end; a 3 x 3 block from each step's column on.
-    if (x0 > x1) {
-      std::swap(x0, x1);
-      std::swap(y0, y1);
-    }
-    Walk(x0, y0, dx, dy, y1 > y0 ? 1 : -1, [colour](long long x, long long y) {
-      for (long long px = x; px <= x + 2; ++px) {
-        for (long long py = y - 1; py <= y + 1; ++py) {
-          Plot(px, py, colour);
-        }
+  const auto block = [colour](long long left, long long top) {
+    for (long long px = left; px <= left + 2; ++px) {
+      for (long long py = top; py <= top + 2; ++py) {
+        Plot(px, py, colour);
       }
-    });
-  } else {
-    // Mostly vertical: from the end with the smaller y; the block from each step's row on.
-    if (y0 > y1) {
-      std::swap(x0, x1);
-      std::swap(y0, y1);
     }
-    Walk(y0, x0, dy, dx, x1 > x0 ? 1 : -1, [colour](long long y, long long x) {
-      for (long long px = x - 1; px <= x + 1; ++px) {
-        for (long long py = y; py <= y + 2; ++py) {
-          Plot(px, py, colour);
-        }
-      }
-    });
-  }
+  };
+  ThickLine(
+      x0, y0, x1, y1, colour,
+      [block](long long x, long long y, long long dx, long long dy, long long yStep) {
+        Walk(x, y, dx, dy, yStep, [block](long long px, long long py) { block(px, py - 1); });
+      },
+      [block](long long y, long long x, long long dy, long long dx, long long xStep) {
+        Walk(y, x, dy, dx, xStep, [block](long long py, long long px) { block(px - 1, py); });
+      });
 }
 
 // The centre of an object on screen, one pixel above the middle of its sprite.

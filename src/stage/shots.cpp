@@ -43,46 +43,39 @@ void FillFirstFree(int first, int last, int32_t x, int32_t y, int32_t kind, int3
 // Solid for a shot: a wall or floor cell, a solid object or a stuck block.
 bool Solid(int32_t v) { return v >= 100 && v <= 220; }
 
+// One sweep of a shot along an axis, from `from` to `to`: the points 32
+// pixels ahead when it moves up or right, on its edge otherwise, on its two
+// lines across at `across` + 10 and + 22 (TileLine: TileAt along a line).
+// hit() is called on the first solid point.
+template <typename Hit>
+void SweepAxis(bool vertical, int32_t from, int32_t to, int32_t across, Hit hit) {
+  if (to == from) {
+    return;
+  }
+  const int32_t a1 = ClampToInt32(across + 10LL);
+  const int32_t a2 = ClampToInt32(across + 22LL);
+  const TileLine line1(vertical, a1);
+  const TileLine line2(vertical, a2);
+  const long long step = to > from ? 1 : -1;
+  const long long ahead = to > from ? 32 : 0;
+  for (long long j = from; j != to + step; j += step) {
+    const int32_t p = ClampToInt32(j + ahead);
+    const bool solid = vertical ? Solid(line1.At(a1, p)) || Solid(line2.At(a2, p))
+                                : Solid(line1.At(p, a1)) || Solid(line2.At(p, a2));
+    if (solid) {
+      hit();
+      return;
+    }
+  }
+}
+
 // Runs the horizontal and then the vertical sweep of a shot that moved from
 // (oldPx, oldPy); hit() is called on every solid point found (at most once
 // per sweep) and may move the shot, which the vertical sweep then starts from.
-// Each sweep tests two lines of points (TileAt along a line).
 template <typename Hit>
 void Sweep(ActorRecord& s, int32_t oldPx, int32_t oldPy, Hit hit) {
-  const int32_t newPx = ShotPixelX(s);
-  const int32_t py = ShotPixelY(s);
-  if (newPx != oldPx) {
-    const int32_t y1 = ClampToInt32(py + 10LL);
-    const int32_t y2 = ClampToInt32(py + 22LL);
-    const TileLine line1(false, y1);
-    const TileLine line2(false, y2);
-    const long long step = newPx > oldPx ? 1 : -1;
-    const long long ahead = newPx > oldPx ? 32 : 0;
-    for (long long j = oldPx; j != newPx + step; j += step) {
-      const int32_t x = ClampToInt32(j + ahead);
-      if (Solid(line1.At(x, y1)) || Solid(line2.At(x, y2))) {
-        hit();
-        break;
-      }
-    }
-  }
-  const int32_t px = ShotPixelX(s);
-  const int32_t newPy = ShotPixelY(s);
-  if (newPy != oldPy) {
-    const int32_t x1 = ClampToInt32(px + 10LL);
-    const int32_t x2 = ClampToInt32(px + 22LL);
-    const TileLine line1(true, x1);
-    const TileLine line2(true, x2);
-    const long long step = newPy > oldPy ? 1 : -1;
-    const long long ahead = newPy > oldPy ? 32 : 0;
-    for (long long k = oldPy; k != newPy + step; k += step) {
-      const int32_t y = ClampToInt32(k + ahead);
-      if (Solid(line1.At(x1, y)) || Solid(line2.At(x2, y))) {
-        hit();
-        break;
-      }
-    }
-  }
+  SweepAxis(false, oldPx, ShotPixelX(s), ShotPixelY(s), hit);
+  SweepAxis(true, oldPy, ShotPixelY(s), ShotPixelX(s), hit);
 }
 
 void DrawShot(const ActorRecord& s, int srcX, int srcY) {
