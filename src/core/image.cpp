@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstring>
+#include <vector>
 
 #include "core/runtime.h"
 
@@ -10,18 +11,28 @@ namespace vek {
 
 namespace {
 
-// One loaded picture. Keyed pictures that are mostly key colour keep only
-// their visible part: `surface` holds the box (boxX, boxY, surface->w,
-// surface->h) of the w x h picture, and everything outside it is key colour.
-struct Image {
+// A stored part of a picture: its pixels, with their top left at (x, y) of
+// the picture.
+struct Piece {
   SDL_Surface* surface;
+  int x;
+  int y;
+};
+
+// One loaded picture, w x h, stored as pieces (none: the slot is empty).
+// Mostly a picture is one piece, the whole of it. A keyed picture that is
+// mostly key colour keeps only its visible part: for each band of BAND_ROWS
+// rows, the box holding its visible pixels; everything outside the pieces is
+// key colour. The pieces do not overlap.
+struct Image {
+  std::vector<Piece> pieces;
   int w;
   int h;
-  int boxX;
-  int boxY;
   bool keyed;
   uint32_t generation;  // changes with every load or free of the slot
 };
+
+constexpr int BAND_ROWS = 32;  // sprite sheets are laid out in rows of 32 pixels
 
 Image images[IMAGE_SLOTS];
 uint32_t nextGeneration = 1;
@@ -164,8 +175,57 @@ SDL_Surface* CopyPart(SDL_Surface* s, int x, int y, int w, int h, Uint32 keyFlag
 // Whether the slot's surface can be read directly for cutting: 32 bits a
 // pixel, keyed, in memory.
 bool Cuttable(const Image& im) {
-  const SDL_Surface* s = im.surface;
-  return im.keyed && s->format->BytesPerPixel == 4 && !SDL_MUSTLOCK(s) && s->pixels != nullptr;
+  for (const Piece& p : im.pieces) {
+    const SDL_Surface* s = p.surface;
+    if (s->format->BytesPerPixel != 4 || SDL_MUSTLOCK(s) || s->pixels == nullptr) {
+      return false;
+    }
+  }
+  return im.keyed && !im.pieces.empty();
+}
+
+// The part of the rectangle r that a piece holds, in picture coordinates
+// (w = 0: none).
+SDL_Rect PieceOverlap(const Piece& p, const SDL_Rect& r) {
+  const int left = r.x > p.x ? r.x : p.x;
+  const int top = r.y > p.y ? r.y : p.y;
+  const int right = r.x + r.w < p.x + p.surface->w ? r.x + r.w : p.x + p.surface->w;
+  const int bottom = r.y + r.h < p.y + p.surface->h ? r.y + r.h : p.y + p.surface->h;
+  SDL_Rect o = {0, 0, 0, 0};
+  if (right > left && bottom > top) {
+    o = {static_cast<Sint16>(left), static_cast<Sint16>(top), static_cast<Uint16>(right - left),
+         static_cast<Uint16>(bottom - top)};
+  }
+  return o;
+}
+
+// The smallest box of the picture rectangle r holding every pixel of the
+// picture there that is not key colour; w = 0 when there is none.
+SDL_Rect VisibleBoxOfPicture(const Image& im, const SDL_Rect& r) {
+  int left = 0, top = 0, right = 0, bottom = 0;
+  bool any = false;
+  for (const Piece& p : im.pieces) {
+    const SDL_Rect o = PieceOverlap(p, r);
+    if (o.w == 0) {
+      continue;
+    }
+    const SDL_Rect b = VisibleBox(p.surface, o.x - p.x, o.y - p.y, o.w, o.h);
+    if (b.w == 0) {
+      continue;
+    }
+    const int l = b.x + p.x, t = b.y + p.y, rr = l + b.w, bb = t + b.h;
+    left = !any || l < left ? l : left;
+    top = !any || t < top ? t : top;
+    right = !any || rr > right ? rr : right;
+    bottom = !any || bb > bottom ? bb : bottom;
+    any = true;
+  }
+  SDL_Rect box = {0, 0, 0, 0};
+  if (any) {
+    box = {static_cast<Sint16>(left), static_cast<Sint16>(top), static_cast<Uint16>(right - left),
+           static_cast<Uint16>(bottom - top)};
+  }
+  return box;
 }
 
 // The cut of the picture rectangle (x, y, w, h), which lies inside the picture.
@@ -197,38 +257,45 @@ Cut* FindCut(int slot, int x, int y, int w, int h) {
   c.h = h;
   ++cutCount;
   ++cutsOfSlot[slot];
-  int bx = x - im.boxX, by = y - im.boxY, bw = w, bh = h;
-  if (bx < 0) {
-    bw += bx;
-    bx = 0;
-  }
-  if (by < 0) {
-    bh += by;
-    by = 0;
-  }
-  bw = bx + bw > im.surface->w ? im.surface->w - bx : bw;
-  bh = by + bh > im.surface->h ? im.surface->h - by : bh;
-  if (bw <= 0 || bh <= 0) {
+  const SDL_Rect rect = {static_cast<Sint16>(x), static_cast<Sint16>(y), static_cast<Uint16>(w),
+                         static_cast<Uint16>(h)};
+  const SDL_Rect box = VisibleBoxOfPicture(im, rect);
+  if (box.w == 0) {
     return &c;  // all key colour: nothing to draw
   }
-  const SDL_Rect box = VisibleBox(im.surface, bx, by, bw, bh);
-  if (box.w == 0) {
+  c.dx = box.x - x;
+  c.dy = box.y - y;
+  // The box's pixels: key colour, with what the pieces hold there.
+  SDL_Surface* first = im.pieces[0].surface;
+  SDL_Surface* part = SDL_CreateRGBSurface(SDL_SWSURFACE, box.w, box.h, 32, first->format->Rmask,
+                                           first->format->Gmask, first->format->Bmask,
+                                           first->format->Amask);
+  if (part == nullptr) {
     return &c;
   }
-  c.dx = box.x + im.boxX - x;
-  c.dy = box.y + im.boxY - y;
-  const uint32_t key = KeyColour(im.surface);
+  const uint32_t key = KeyColour(first);
+  SDL_FillRect(part, nullptr, key);
+  for (const Piece& p : im.pieces) {
+    const SDL_Rect o = PieceOverlap(p, box);
+    for (int row = 0; row < o.h; ++row) {
+      std::memcpy(static_cast<uint8_t*>(part->pixels) + (o.y - box.y + row) * part->pitch +
+                      (o.x - box.x) * 4,
+                  static_cast<const uint8_t*>(p.surface->pixels) +
+                      (o.y - p.y + row) * p.surface->pitch + (o.x - p.x) * 4,
+                  static_cast<size_t>(o.w) * 4);
+    }
+  }
   c.opaque = true;
-  for (int row = box.y; row < box.y + box.h && c.opaque; ++row) {
-    for (int col = box.x; col < box.x + box.w; ++col) {
-      if (PixelAt(im.surface, col, row) == key) {
+  for (int row = 0; row < box.h && c.opaque; ++row) {
+    for (int col = 0; col < box.w; ++col) {
+      if (PixelAt(part, col, row) == key) {
         c.opaque = false;
         break;
       }
     }
   }
-  c.surface = CopyPart(im.surface, box.x, box.y, box.w, box.h,
-                       c.opaque ? 0 : SDL_SRCCOLORKEY | SDL_RLEACCEL);
+  SDL_SetColorKey(part, c.opaque ? 0 : SDL_SRCCOLORKEY | SDL_RLEACCEL, key);
+  c.surface = part;
   return &c;
 }
 
@@ -285,8 +352,11 @@ bool ClipSource(int w, int h, SDL_Rect& src, SDL_Rect& dst, int& cw, int& ch) {
   return cw > 0 && ch > 0;
 }
 
-// Draws the picture rectangle src (already in 16-bit form) at dst.
-void Blit(int slot, SDL_Rect src, SDL_Rect dst) {
+// Draws the picture rectangle src (already in 16-bit form) at dst. A keyed
+// picture is drawn from a cut cell, unless `viaCut` is false: then straight
+// from the picture, for what is drawn once, where a cell would only hold a
+// second copy of the picture.
+void Blit(int slot, SDL_Rect src, SDL_Rect dst, bool viaCut = true) {
   const Image& im = images[slot];
   SDL_Surface* to = Target();
   if (!reference && !im.keyed) {
@@ -296,24 +366,28 @@ void Blit(int slot, SDL_Rect src, SDL_Rect dst) {
     if (!ClipSource(im.w, im.h, part, at, cw, ch)) {
       return;
     }
-    if (CopyRows(im.surface, part.x, part.y, cw, ch, at, to)) {
+    if (CopyRows(im.pieces[0].surface, part.x, part.y, cw, ch, at, to)) {
       return;
     }
   }
-  if (reference || !Cuttable(im)) {
-    // The picture as stored: a trimmed one is placed by its box.
-    SDL_Rect part = src;
-    if (im.boxX != 0 || im.boxY != 0 || im.surface->w != im.w || im.surface->h != im.h) {
-      int cw = 0, ch = 0;
-      if (!ClipSource(im.w, im.h, part, dst, cw, ch)) {
-        return;
-      }
-      part.x = static_cast<Sint16>(part.x - im.boxX);
-      part.y = static_cast<Sint16>(part.y - im.boxY);
-      part.w = static_cast<Uint16>(cw);
-      part.h = static_cast<Uint16>(ch);
+  if (reference || !viaCut || !Cuttable(im)) {
+    // The picture as stored: trimmed pieces are placed where they lie.
+    const Piece& whole = im.pieces[0];
+    if (im.pieces.size() == 1 && whole.x == 0 && whole.y == 0 && whole.surface->w == im.w &&
+        whole.surface->h == im.h) {
+      SDL_BlitSurface(whole.surface, &src, to, &dst);
+      return;
     }
-    SDL_BlitSurface(im.surface, &part, to, &dst);
+    int cw = 0, ch = 0;
+    if (!ClipSource(im.w, im.h, src, dst, cw, ch)) {
+      return;
+    }
+    for (const Piece& p : im.pieces) {
+      SDL_Rect part = {static_cast<Sint16>(src.x - p.x), static_cast<Sint16>(src.y - p.y),
+                       static_cast<Uint16>(cw), static_cast<Uint16>(ch)};
+      SDL_Rect at = dst;
+      SDL_BlitSurface(p.surface, &part, to, &at);
+    }
     return;
   }
   int cw = 0, ch = 0;
@@ -337,11 +411,11 @@ void Blit(int slot, SDL_Rect src, SDL_Rect dst) {
 }
 
 // The whole picture of a loaded slot with its top left at (x, y).
-void BlitWhole(int slot, int x, int y) {
+void BlitWhole(int slot, int x, int y, bool viaCut = true) {
   const Image& im = images[slot];
   SDL_Rect src = {0, 0, static_cast<Uint16>(im.w), static_cast<Uint16>(im.h)};
   SDL_Rect dst = {static_cast<Sint16>(x), static_cast<Sint16>(y), 0, 0};
-  Blit(slot, src, dst);
+  Blit(slot, src, dst, viaCut);
 }
 
 // Whether the still layers can be composed: the screen is 640 x 480 with
@@ -352,24 +426,38 @@ bool StillComposable(int count) {
          screen->pixels != nullptr;
 }
 
-// Keeps only the visible box of a keyed picture that is mostly key colour.
+// Keeps only the visible part of a keyed picture that is mostly key colour:
+// the visible box of each band of rows.
 void TrimToVisible(Image& im) {
-  if (!Cuttable(im)) {
+  if (!Cuttable(im) || im.pieces.size() != 1) {
     return;
   }
-  const SDL_Rect box = VisibleBox(im.surface, 0, 0, im.w, im.h);
-  const long area = static_cast<long>(im.w) * im.h;
-  if (static_cast<long>(box.w) * box.h * 4 > area * 3 || box.w == 0) {
+  SDL_Surface* whole = im.pieces[0].surface;
+  std::vector<SDL_Rect> boxes;
+  long kept = 0;
+  for (int y = 0; y < im.h; y += BAND_ROWS) {
+    const SDL_Rect box = VisibleBox(whole, 0, y, im.w, y + BAND_ROWS < im.h ? BAND_ROWS : im.h - y);
+    if (box.w != 0) {
+      boxes.push_back(box);
+      kept += static_cast<long>(box.w) * box.h;
+    }
+  }
+  if (boxes.empty() || kept * 4 > static_cast<long>(im.w) * im.h * 3) {
     return;  // not worth it (an all-key picture stays as it is)
   }
-  SDL_Surface* part = CopyPart(im.surface, box.x, box.y, box.w, box.h, SDL_SRCCOLORKEY);
-  if (part == nullptr) {
-    return;
+  std::vector<Piece> pieces;
+  for (const SDL_Rect& box : boxes) {
+    SDL_Surface* part = CopyPart(whole, box.x, box.y, box.w, box.h, SDL_SRCCOLORKEY);
+    if (part == nullptr) {
+      for (Piece& p : pieces) {
+        SDL_FreeSurface(p.surface);
+      }
+      return;
+    }
+    pieces.push_back({part, box.x, box.y});
   }
-  SDL_FreeSurface(im.surface);
-  im.surface = part;
-  im.boxX = box.x;
-  im.boxY = box.y;
+  SDL_FreeSurface(whole);
+  im.pieces.swap(pieces);
 }
 
 }  // namespace
@@ -382,24 +470,25 @@ int LoadImage(const char* path, int slot, int colorKey) {
   SDL_RWops* rw = SDL_RWFromFile(path, "rb");
   SDL_Surface* decoded = rw != nullptr ? SDL_LoadBMP_RW(rw, 1) : nullptr;
   Image& im = images[slot];
+  SDL_Surface* converted = decoded != nullptr ? SDL_DisplayFormat(decoded) : nullptr;
   if (decoded != nullptr) {
-    im.surface = SDL_DisplayFormat(decoded);
     SDL_FreeSurface(decoded);
   }
-  if (im.surface != nullptr) {
-    im.w = im.surface->w;
-    im.h = im.surface->h;
+  if (converted != nullptr) {
+    im.pieces.push_back({converted, 0, 0});
+    im.w = converted->w;
+    im.h = converted->h;
   }
   if (observer != nullptr) {
-    const bool ok = im.surface != nullptr;
+    const bool ok = converted != nullptr;
     observer("load", path, slot, 0, 0, ok ? im.w : -1, ok ? im.h : -1);
   }
-  if (im.surface == nullptr) {
+  if (converted == nullptr) {
     return -1;
   }
   im.generation = nextGeneration++;
   if (colorKey != 0) {
-    SDL_SetColorKey(im.surface, SDL_SRCCOLORKEY, SDL_MapRGBA(screen->format, 0, 255, 0, 0));
+    SDL_SetColorKey(converted, SDL_SRCCOLORKEY, SDL_MapRGBA(screen->format, 0, 255, 0, 0));
     im.keyed = true;
     if (!reference) {
       TrimToVisible(im);
@@ -413,8 +502,10 @@ void FreeImage(int slot) {
     return;
   }
   Image& im = images[slot];
-  if (im.surface != nullptr) {
-    SDL_FreeSurface(im.surface);
+  if (!im.pieces.empty()) {
+    for (Piece& p : im.pieces) {
+      SDL_FreeSurface(p.surface);
+    }
     // Its cuts go too (the whole table is emptied: freeing is rare).
     if (cutsOfSlot[slot] != 0) {
       FreeAllCuts();
@@ -433,7 +524,7 @@ void FreeAllImages() {
 }
 
 void DrawImage(int slot, int x, int y) {
-  if (!drawing || !SlotOk(slot) || images[slot].surface == nullptr || Target() == nullptr) {
+  if (!drawing || !SlotOk(slot) || images[slot].pieces.empty() || Target() == nullptr) {
     return;
   }
   if (observer != nullptr) {
@@ -443,7 +534,7 @@ void DrawImage(int slot, int x, int y) {
 }
 
 void DrawImagePart(int slot, int x, int y, int srcX, int srcY, int w, int h) {
-  if (!drawing || !SlotOk(slot) || images[slot].surface == nullptr || Target() == nullptr) {
+  if (!drawing || !SlotOk(slot) || images[slot].pieces.empty() || Target() == nullptr) {
     return;
   }
   if (observer != nullptr) {
@@ -517,7 +608,7 @@ void DrawStillLayers(const StillLayer* layers, int count) {
     target = stillSurface;
     for (int i = 0; i < count; ++i) {
       if (ImageLoaded(layers[i].slot)) {
-        BlitWhole(layers[i].slot, layers[i].x, layers[i].y);
+        BlitWhole(layers[i].slot, layers[i].x, layers[i].y, false);
       }
     }
     target = nullptr;
@@ -535,12 +626,12 @@ void CopyToScreen(SDL_Surface* surface) {
 
 void SetImageObserver(ImageObserver watcher) { observer = watcher; }
 
-int ImageLoaded(int slot) { return SlotOk(slot) && images[slot].surface != nullptr; }
+int ImageLoaded(int slot) { return SlotOk(slot) && !images[slot].pieces.empty(); }
 
 uint32_t ImageGeneration(int slot) { return SlotOk(slot) ? images[slot].generation : 0; }
 
 bool ImageCovers(int slot, int w, int h) {
-  return SlotOk(slot) && images[slot].surface != nullptr && !images[slot].keyed &&
+  return SlotOk(slot) && !images[slot].pieces.empty() && !images[slot].keyed &&
          images[slot].w >= w && images[slot].h >= h;
 }
 

@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -165,6 +166,44 @@ TEST_F(ImageTest, StillLayersDrawWhatAClearAndTheirPicturesDraw) {
     DrawStillLayers(step.layers.data(), static_cast<int>(step.layers.size()));
     EXPECT_EQ(test::ScreenHash(), plain);
   }
+}
+
+// A red sprite in the first band of rows, a blue one over the next two, key
+// colour around: stored as the visible parts of its bands.
+uint32_t TwoSprites(int x, int y) {
+  if (x >= 4 && x < 12 && y >= 2 && y < 10) {
+    return RED;
+  }
+  return x >= 40 && x < 60 && y >= 40 && y < 70 ? BLUE : GREEN;
+}
+
+// Drawn whole, in parts within and across the bands, partly off the picture
+// and the screen, and as a still layer, the stored parts give the pixels the
+// picture as loaded gives.
+TEST_F(ImageTest, TrimmedPicturesDrawAsLoaded) {
+  test::WriteBmp("two.bmp", 64, 96, TwoSprites);
+  const SDL_Rect parts[] = {{0, 0, 64, 96},  {0, 0, 64, 32},   {8, 4, 40, 50},
+                            {30, 20, 34, 70}, {-5, -5, 20, 20}, {50, 60, 30, 50}};
+  std::vector<uint64_t> frames[2];
+  for (const bool plain : {true, false}) {
+    SetReferenceDrawing(plain);  // before loading: the plain way keeps the picture whole
+    ASSERT_EQ(LoadImage("two.bmp", 3, 1), 0);
+    FillBlue();
+    int x = -10;
+    for (const SDL_Rect& r : parts) {
+      DrawImagePart(3, x, 100, r.x, r.y, r.w, r.h);
+      x += 70;
+    }
+    DrawImage(3, 500, 300);
+    DrawImage(3, 600, 430);
+    frames[plain].push_back(test::ScreenHash());
+    const StillLayer layer = {3, 10, -20};
+    DrawStillLayers(&layer, 1);
+    frames[plain].push_back(test::ScreenHash());
+    FreeImage(3);
+  }
+  SetReferenceDrawing(false);
+  EXPECT_EQ(frames[0], frames[1]);
 }
 
 TEST(DigitPair, CutsTwoDigitGroups) {
