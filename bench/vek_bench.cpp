@@ -1,14 +1,17 @@
 // vek-bench: runs the game, or one stage, headless for a number of frames and
 // prints what the run cost:
-//   vek-bench game GAMEDIR SCRIPT FRAMES [--ending-seen]
+//   vek-bench game GAMEDIR SCRIPT FRAMES [--ending-seen] [--paced]
 //     the whole program from start-up in a scratch copy of GAMEDIR, with the
 //     runner's input script; stops at the end of frame FRAMES. With
 //     --ending-seen the settings say the ending has been seen, so the option
-//     scene opens it.
+//     scene opens it. With --paced it runs on SDL's clock and the video and
+//     audio drivers the environment names, as the game does (for the
+//     processor time of paced play under an X server).
 //   vek-bench stage GAMEDIR STAGE.stage SCRIPT FRAMES [--no-draw]
 //     the stage text compiled as stage 1 of set 1 and played with the script
 //     (frames of play) for FRAMES frames of play, drawn with GAMEDIR's pictures
-// Output: frames=F ms=T first_frame_ms=T1 peak_rss_kb=R alive=0|1
+// Output: frames=F ms=T cpu_ms=C first_frame_ms=T1 peak_rss_kb=R alive=0|1
+// (cpu_ms: processor time of all threads, user and system)
 // (alive: a stage run was still in play at its last frame). The callgrind
 // script takes the difference of two run lengths, so start-up cancels.
 #include <sys/resource.h>
@@ -44,16 +47,24 @@ double MsSinceStart() {
   return std::chrono::duration<double, std::milli>(WallClock::now() - started).count();
 }
 
-long PeakRssKb() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss;
-}
+// The scratch game folder of a game run, removed when the run ends.
+fs::path scratchRoot;
 
 void Report(uint32_t frames, bool alive) {
-  std::printf("frames=%u ms=%.1f first_frame_ms=%.1f peak_rss_kb=%ld alive=%d\n", frames,
-              MsSinceStart(), firstFrameMs, PeakRssKb(), alive ? 1 : 0);
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const double cpuMs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0 +
+                       (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
+  std::printf("frames=%u ms=%.1f cpu_ms=%.1f first_frame_ms=%.1f peak_rss_kb=%ld alive=%d\n",
+              frames, MsSinceStart(), cpuMs, firstFrameMs, usage.ru_maxrss, alive ? 1 : 0);
   std::fflush(stdout);
+}
+
+void RemoveScratch() {
+  if (!scratchRoot.empty()) {
+    std::error_code ec;
+    fs::remove_all(scratchRoot, ec);
+  }
 }
 
 void OnGameFrame(uint32_t frame) {
@@ -62,6 +73,7 @@ void OnGameFrame(uint32_t frame) {
   }
   if (frame >= frameGoal) {
     Report(frame, true);
+    RemoveScratch();
     _exit(0);
   }
 }
@@ -75,7 +87,27 @@ bool ReadScript(const std::string& path, std::vector<ScriptStep>& steps) {
   return true;
 }
 
-int RunGame(const fs::path& gameDir, const std::string& scriptPath, bool endingSeen) {
+// A scratch game folder: links to the pictures and sounds (only read), a copy
+// of everything else.
+bool MakeScratchGame(const fs::path& gameDir, const fs::path& scratch) {
+  std::error_code ec;
+  fs::create_directories(scratch, ec);
+  for (const fs::directory_entry& entry : fs::directory_iterator(gameDir, ec)) {
+    const fs::path name = entry.path().filename();
+    if (name == "image" || name == "sound") {
+      fs::create_directory_symlink(fs::absolute(entry.path()), scratch / name, ec);
+    } else {
+      fs::copy(entry.path(), scratch / name, fs::copy_options::recursive, ec);
+    }
+    if (ec) {
+      return false;
+    }
+  }
+  return !ec;
+}
+
+int RunGame(const fs::path& gameDir, const std::string& scriptPath, bool endingSeen,
+            bool paced) {
   static std::vector<ScriptStep> steps;
   if (!ReadScript(scriptPath, steps)) {
     return 2;
@@ -84,11 +116,11 @@ int RunGame(const fs::path& gameDir, const std::string& scriptPath, bool endingS
   if (mkdtemp(tmpl) == nullptr) {
     return 2;
   }
-  const fs::path scratch = fs::path(tmpl) / "game";
-  std::error_code ec;
-  fs::copy(gameDir, scratch, fs::copy_options::recursive, ec);
-  if (ec || chdir(scratch.c_str()) != 0) {
+  scratchRoot = tmpl;
+  const fs::path scratch = scratchRoot / "game";
+  if (!MakeScratchGame(gameDir, scratch) || chdir(scratch.c_str()) != 0) {
     std::fprintf(stderr, "vek-bench: cannot copy %s\n", gameDir.c_str());
+    RemoveScratch();
     return 2;
   }
   if (endingSeen) {
@@ -96,17 +128,19 @@ int RunGame(const fs::path& gameDir, const std::string& scriptPath, bool endingS
     ConfigBlock[cfg::endingSeen] = 1;
     WriteConfig("save/config");
   }
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
   static VirtualClock clock;
+  if (!paced) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    SetClock(&clock);
+  }
   static ScriptButtons buttons(steps);
-  SetClock(&clock);
   SetButtonSource(&buttons);
   SetFrameHook(OnGameFrame);
   // The frame hook ends the run; a game that quits earlier ends here.
   const int status = GameMain();
   Report(frameCount, false);
-  fs::remove_all(tmpl, ec);
+  RemoveScratch();
   return status;
 }
 
@@ -163,17 +197,24 @@ int RunStage(const fs::path& gameDir, const std::string& stagePath,
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
-  if ((args.size() == 4 || (args.size() == 5 && args[4] == "--ending-seen")) &&
-      args[0] == "game") {
-    frameGoal = static_cast<uint32_t>(std::strtoul(args[3].c_str(), nullptr, 10));
-    return RunGame(args[1], args[2], args.size() == 5);
+  if (args.size() >= 4 && args[0] == "game") {
+    bool endingSeen = false, paced = false, known = true;
+    for (size_t i = 4; i < args.size(); ++i) {
+      endingSeen = endingSeen || args[i] == "--ending-seen";
+      paced = paced || args[i] == "--paced";
+      known = known && (args[i] == "--ending-seen" || args[i] == "--paced");
+    }
+    if (known) {
+      frameGoal = static_cast<uint32_t>(std::strtoul(args[3].c_str(), nullptr, 10));
+      return RunGame(args[1], args[2], endingSeen, paced);
+    }
   }
   if ((args.size() == 5 || (args.size() == 6 && args[5] == "--no-draw")) && args[0] == "stage") {
     frameGoal = static_cast<uint32_t>(std::strtoul(args[4].c_str(), nullptr, 10));
     return RunStage(args[1], args[2], args[3], args.size() == 5);
   }
   std::fputs(
-      "usage: vek-bench game GAMEDIR SCRIPT FRAMES [--ending-seen]\n"
+      "usage: vek-bench game GAMEDIR SCRIPT FRAMES [--ending-seen] [--paced]\n"
       "       vek-bench stage GAMEDIR STAGE.stage SCRIPT FRAMES [--no-draw]\n",
       stderr);
   return 2;
