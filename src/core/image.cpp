@@ -19,13 +19,38 @@ struct Piece {
   int y;
 };
 
+// The pieces of a picture, held by a plain pointer and freed by Clear: the
+// slot table lasts to the end of the process and still holds its pictures
+// then, so it has no destructor to run.
+struct PieceList {
+  Piece* items;
+  int count;
+  const Piece* begin() const { return items; }
+  const Piece* end() const { return items + count; }
+  bool empty() const { return count == 0; }
+  int size() const { return count; }
+  const Piece& operator[](int i) const { return items[i]; }
+  void Assign(const std::vector<Piece>& from) {
+    Clear();
+    items = new Piece[from.size()];
+    for (const Piece& p : from) {
+      items[count++] = p;
+    }
+  }
+  void Clear() {
+    delete[] items;
+    items = nullptr;
+    count = 0;
+  }
+};
+
 // One loaded picture, w x h, stored as pieces (none: the slot is empty).
 // Mostly a picture is one piece, the whole of it. A keyed picture that is
 // mostly key colour keeps only its visible part: for each band of BAND_ROWS
 // rows, the box holding its visible pixels; everything outside the pieces is
 // key colour. The pieces do not overlap.
 struct Image {
-  std::vector<Piece> pieces;
+  PieceList pieces;
   int w;
   int h;
   bool keyed;
@@ -173,8 +198,11 @@ SDL_Surface* CopyPart(SDL_Surface* s, int x, int y, int w, int h, Uint32 keyFlag
 }
 
 // Whether the slot's surface can be read directly for cutting: 32 bits a
-// pixel, keyed, in memory.
+// pixel, keyed, in memory, and places that fit SDL's 16-bit rectangles.
 bool Cuttable(const Image& im) {
+  if (im.w > 32767 || im.h > 32767) {
+    return false;
+  }
   for (const Piece& p : im.pieces) {
     const SDL_Surface* s = p.surface;
     if (s->format->BytesPerPixel != 4 || SDL_MUSTLOCK(s) || s->pixels == nullptr) {
@@ -457,7 +485,7 @@ void TrimToVisible(Image& im) {
     pieces.push_back({part, box.x, box.y});
   }
   SDL_FreeSurface(whole);
-  im.pieces.swap(pieces);
+  im.pieces.Assign(pieces);
 }
 
 }  // namespace
@@ -475,7 +503,7 @@ int LoadImage(const char* path, int slot, int colorKey) {
     SDL_FreeSurface(decoded);
   }
   if (converted != nullptr) {
-    im.pieces.push_back({converted, 0, 0});
+    im.pieces.Assign({{converted, 0, 0}});
     im.w = converted->w;
     im.h = converted->h;
   }
@@ -503,9 +531,10 @@ void FreeImage(int slot) {
   }
   Image& im = images[slot];
   if (!im.pieces.empty()) {
-    for (Piece& p : im.pieces) {
+    for (const Piece& p : im.pieces) {
       SDL_FreeSurface(p.surface);
     }
+    im.pieces.Clear();
     // Its cuts go too (the whole table is emptied: freeing is rare).
     if (cutsOfSlot[slot] != 0) {
       FreeAllCuts();
