@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/trace.h"
+#include "platform/platform.h"
 
 namespace vek {
 
@@ -25,7 +26,7 @@ std::string TempPathFor(const char* path) {
 }  // namespace
 
 int ReadFileBytes(const char* path, void* buffer, int length) {
-  FILE* f = std::fopen(path, "rb");
+  FILE* f = std::fopen(ContentPath(path), "rb");
   if (f == nullptr) {
     return -1;
   }

@@ -1,0 +1,147 @@
+#include "platform/display_settings.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "core/files.h"
+
+namespace vek {
+
+DisplayChoice displayChoice;
+
+namespace {
+
+const char* USAGE =
+    "usage: vek [--window | --fullscreen] [--scale N] [--help]\n"
+    "  --window       play in a window (the default)\n"
+    "  --fullscreen   play fullscreen at the desktop's own resolution\n"
+    "  --scale N      the window's size: 640x480 times N (1..8; 0 for the largest that fits)\n"
+    "  --help         show this and the keys\n"
+    "The choice is remembered in config/display.txt; F11 or Alt+Enter switches between\n"
+    "window and fullscreen while playing.\n";
+
+const char* HELP_KEYS =
+    "Keys (change them in config/keys.txt): arrows move; Z, Enter or Space jump and confirm;\n"
+    "X or Backspace throw and go back; C pauses; Escape pauses a stage and goes back in the\n"
+    "menus; E+Q+W held together quits from anywhere.\n";
+
+std::string Trim(const std::string& s) {
+  const size_t a = s.find_first_not_of(" \t\r");
+  if (a == std::string::npos) {
+    return "";
+  }
+  const size_t b = s.find_last_not_of(" \t\r");
+  return s.substr(a, b - a + 1);
+}
+
+// A whole number 0..MAX_SCALE, nothing else.
+bool ParseScale(const std::string& text, int& scale) {
+  if (text.empty() || text.size() > 2 || text.find_first_not_of("0123456789") != std::string::npos) {
+    return false;
+  }
+  const int value = std::atoi(text.c_str());
+  if (value > MAX_SCALE) {
+    return false;
+  }
+  scale = value;
+  return true;
+}
+
+int LargestFitting(int w, int h) {
+  int scale = 1;
+  while (GAME_WIDTH * (scale + 1) <= w && GAME_HEIGHT * (scale + 1) <= h && scale < MAX_SCALE) {
+    ++scale;
+  }
+  return scale;
+}
+
+}  // namespace
+
+bool ReadDisplayFile(const char* path, DisplayChoice& choice, FILE* errors) {
+  std::ifstream in(path);
+  if (!in) {
+    return false;
+  }
+  std::string line;
+  int lineNo = 0;
+  while (std::getline(in, line)) {
+    ++lineNo;
+    const size_t hash = line.find('#');
+    if (hash != std::string::npos) {
+      line.erase(hash);
+    }
+    if (Trim(line).empty()) {
+      continue;
+    }
+    const size_t eq = line.find('=');
+    const std::string key = Trim(line.substr(0, eq));
+    const std::string value = eq == std::string::npos ? "" : Trim(line.substr(eq + 1));
+    bool ok = false;
+    if (key == "mode" && (value == "window" || value == "fullscreen")) {
+      choice.fullscreen = value == "fullscreen";
+      ok = true;
+    } else if (key == "scale") {
+      ok = ParseScale(value, choice.scale);
+    }
+    if (!ok) {
+      std::fprintf(errors, "vek: %s:%d: ignored, expected 'mode = window|fullscreen' or "
+                   "'scale = 0..%d'\n", path, lineNo, MAX_SCALE);
+    }
+  }
+  return true;
+}
+
+int WriteDisplayFile(const char* path, const DisplayChoice& choice) {
+  std::ostringstream out;
+  out << "# How vek shows the game on the desktop. F11 or Alt+Enter switches the mode\n"
+         "# while playing; the command line (vek --help) sets both.\n"
+         "# mode = window or fullscreen (at the desktop's own resolution)\n"
+      << "mode = " << (choice.fullscreen ? "fullscreen" : "window") << "\n"
+      << "# scale = the window's size, 640x480 times 1.." << MAX_SCALE
+      << "; 0 for the largest that fits\n"
+      << "scale = " << choice.scale << "\n";
+  const std::string text = out.str();
+  return WriteFileBytes(path, text.data(), static_cast<int>(text.size()));
+}
+
+int ParseCommandLine(int argc, char** argv, DisplayChoice& choice, bool& changed, FILE* out,
+                     FILE* errors) {
+  changed = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      std::fputs(USAGE, out);
+      std::fputs(HELP_KEYS, out);
+      return 0;
+    }
+    if (arg == "--window" || arg == "--fullscreen") {
+      choice.fullscreen = arg == "--fullscreen";
+    } else if (arg == "--scale") {
+      const char* value = i + 1 < argc ? argv[++i] : "";
+      if (!ParseScale(value, choice.scale)) {
+        std::fprintf(errors, "vek: --scale needs a number 0..%d, not '%s'\n%s", MAX_SCALE, value,
+                     USAGE);
+        return 2;
+      }
+    } else {
+      std::fprintf(errors, "vek: unknown option '%s'\n%s", arg.c_str(), USAGE);
+      return 2;
+    }
+    changed = true;
+  }
+  return -1;
+}
+
+int WindowScale(int desktopW, int desktopH, int wanted) {
+  if (desktopW <= 0 || desktopH <= 0) {
+    return wanted > 0 ? wanted : 1;
+  }
+  const int fits = LargestFitting(desktopW, desktopH - WINDOW_ROOM);
+  return wanted > 0 && wanted < fits ? wanted : fits;
+}
+
+int FullscreenScale(int screenW, int screenH) { return LargestFitting(screenW, screenH); }
+
+}  // namespace vek
