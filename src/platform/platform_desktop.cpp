@@ -101,8 +101,8 @@ bool FindGameFolders(const std::string& exeDir, const char* xdgDataHome, const c
   }
   for (const auto& c : CONTENT_FOLDERS) {
     if (!IsFolder(folders.content + "/" + c.folder)) {
-      error = std::string("the ") + c.what + " are missing: there is no folder " + folders.content +
-              "/" + c.folder + "/";
+      error = std::string("cannot find the ") + c.what + ": there is no folder " +
+              folders.content + "/" + c.folder + "/";
       return false;
     }
   }
