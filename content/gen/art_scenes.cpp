@@ -1,4 +1,5 @@
 // Title, option, stage select, logo, story, ending and gallery pictures.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -270,6 +271,24 @@ void WriteGallery() {
 }
 
 }  // namespace
+
+// The hero's face on a rounded tile: 128 x 128 for the desktop's menus, 32 x 32
+// for the window (keyed, as the game's pictures are).
+void WriteIcons() {
+  for (const int size : {32, 128}) {
+    Canvas c(size, size);
+    const int border = size / 16;
+    c.Panel(border, border, size - 2 * border, size - 2 * border, pal::SKY, size / 6);
+    const int heroScale = std::max(1, (size - 4 * border) / 32);
+    const int at = (size - 32 * heroScale) / 2;
+    c.BlitScaled(PlayerCell(0, 0), at, at, heroScale);
+    if (size == 32) {
+      Save("icon/vek.bmp", c);
+    } else {
+      SavePng("icon/vek.png", c);
+    }
+  }
+}
 
 void WriteScenes() {
   WriteTitle();

@@ -85,10 +85,12 @@ bool FindGameFolders(const std::string& exeDir, const char* xdgDataHome, const c
     folders.data = exeDir;
   } else {
     folders.content = exeDir + "/../share/vek";
-    if (!IsFolder(folders.content)) {
+    char resolved[PATH_MAX];
+    if (!IsFolder(folders.content) || realpath(folders.content.c_str(), resolved) == nullptr) {
       error = "no game folder: neither " + exeDir + "/save/ nor " + folders.content + "/ is there";
       return false;
     }
+    folders.content = resolved;
     // Only an absolute XDG_DATA_HOME counts; otherwise the default under HOME.
     if (xdgDataHome != nullptr && xdgDataHome[0] == '/') {
       folders.data = std::string(xdgDataHome) + "/vek";

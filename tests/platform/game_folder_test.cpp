@@ -58,7 +58,7 @@ TEST_F(GameFolderTest, AnInstalledGameWritesIntoTheUsersDataFolder) {
     GameFolders folders;
     std::string error;
     ASSERT_TRUE(FindGameFolders(prefix + "/bin", c.xdg, c.home, folders, error)) << error;
-    EXPECT_EQ(folders.content, prefix + "/bin/../share/vek");
+    EXPECT_EQ(folders.content, prefix + "/share/vek");
     EXPECT_EQ(folders.data, c.data);
   }
 
@@ -81,7 +81,7 @@ TEST_F(GameFolderTest, AnInstalledGameWritesIntoTheUsersDataFolder) {
   EXPECT_EQ(test::ReadText(folders.data + "/save/config"), "mine");
 
   SetContentFolder(folders);
-  const std::string share = prefix + "/bin/../share/vek/";
+  const std::string share = prefix + "/share/vek/";
   EXPECT_EQ(std::string(ContentPath("image/title/title.bmp")), share + "image/title/title.bmp");
   EXPECT_EQ(std::string(ContentPath("sound/bgm/01.ogg")), share + "sound/bgm/01.ogg");
   EXPECT_EQ(std::string(ContentPath("data/1/1_1.map")), share + "data/1/1_1.map");
