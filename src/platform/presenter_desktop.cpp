@@ -5,6 +5,8 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 #include "platform/display_settings.h"
 #include "platform/platform.h"
@@ -17,6 +19,11 @@ namespace {
 
 SDL_Surface* video = nullptr;  // the window or fullscreen surface
 SDL_Surface* drawn = nullptr;  // what the game draws into
+// The picture as it was last presented: only rows that differ from it are
+// scaled and handed to the window system again.
+std::vector<uint32_t> shown(GAME_WIDTH * GAME_HEIGHT);
+bool showAll = true;  // after a mode change every row is presented
+constexpr int MAX_BANDS = 32;
 int desktopW = 0;              // 0 when the driver does not tell
 int desktopH = 0;
 bool fullscreenNow = false;
@@ -53,6 +60,7 @@ bool SetMode(bool fullscreen) {
   originY = (video->h - GAME_HEIGHT * scale) / 2;
   SDL_FillRect(video, nullptr, SDL_MapRGB(video->format, 0, 0, 0));
   SDL_UpdateRect(video, 0, 0, 0, 0);
+  showAll = true;
   return true;
 }
 
@@ -81,13 +89,47 @@ void PresentScreen() {
   if (SDL_MUSTLOCK(video) && SDL_LockSurface(video) < 0) {
     return;
   }
-  uint32_t* target = static_cast<uint32_t*>(video->pixels) + originY * (video->pitch / 4) + originX;
-  ScalePixels(static_cast<const uint32_t*>(drawn->pixels), drawn->pitch / 4, GAME_WIDTH,
-              GAME_HEIGHT, target, video->pitch / 4, scale);
+  const uint32_t* src = static_cast<const uint32_t*>(drawn->pixels);
+  const int srcPitch = drawn->pitch / 4;
+  const int dstPitch = video->pitch / 4;
+  uint32_t* target = static_cast<uint32_t*>(video->pixels) + originY * dstPitch + originX;
+  const size_t rowBytes = GAME_WIDTH * sizeof(uint32_t);
+  auto changed = [&](int y) {
+    return showAll || std::memcmp(src + y * srcPitch, &shown[y * GAME_WIDTH], rowBytes) != 0;
+  };
+  SDL_Rect bands[MAX_BANDS];
+  int count = 0;
+  for (int y = 0; y < GAME_HEIGHT;) {
+    if (!changed(y)) {
+      ++y;
+      continue;
+    }
+    int end = y + 1;
+    while (end < GAME_HEIGHT && changed(end)) {
+      ++end;
+    }
+    for (int r = y; r < end; ++r) {
+      std::memcpy(&shown[r * GAME_WIDTH], src + r * srcPitch, rowBytes);
+    }
+    ScalePixels(src + y * srcPitch, srcPitch, GAME_WIDTH, end - y, target + y * scale * dstPitch,
+                dstPitch, scale);
+    // Past the last band, one band grows down to take in the rest.
+    if (count == MAX_BANDS) {
+      --count;
+    } else {
+      bands[count].y = static_cast<Sint16>(originY + y * scale);
+    }
+    bands[count].x = static_cast<Sint16>(originX);
+    bands[count].w = static_cast<Uint16>(GAME_WIDTH * scale);
+    bands[count].h = static_cast<Uint16>(originY + end * scale - bands[count].y);
+    ++count;
+    y = end;
+  }
+  showAll = false;
   if (SDL_MUSTLOCK(video)) {
     SDL_UnlockSurface(video);
   }
-  SDL_UpdateRect(video, originX, originY, GAME_WIDTH * scale, GAME_HEIGHT * scale);
+  SDL_UpdateRects(video, count, bands);
 }
 
 void ToggleFullscreen() {
