@@ -2,10 +2,10 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 
 #include "core/files.h"
+#include "platform/text_file.h"
 
 namespace vek {
 
@@ -27,22 +27,10 @@ const char* HELP_KEYS =
     "X or Backspace throw and go back; C pauses; Escape pauses a stage and goes back in the\n"
     "menus; E+Q+W held together quits from anywhere.\n";
 
-std::string Trim(const std::string& s) {
-  const size_t a = s.find_first_not_of(" \t\r");
-  if (a == std::string::npos) {
-    return "";
-  }
-  const size_t b = s.find_last_not_of(" \t\r");
-  return s.substr(a, b - a + 1);
-}
-
 // A whole number 0..MAX_SCALE, nothing else.
 bool ParseScale(const std::string& text, int& scale) {
-  if (text.empty() || text.size() > 2 || text.find_first_not_of("0123456789") != std::string::npos) {
-    return false;
-  }
-  const int value = std::atoi(text.c_str());
-  if (value > MAX_SCALE) {
+  const int value = ParseIndex(text, MAX_SCALE + 1);
+  if (value < 0) {
     return false;
   }
   scale = value;
@@ -60,24 +48,10 @@ int LargestFitting(int w, int h) {
 }  // namespace
 
 bool ReadDisplayFile(const char* path, DisplayChoice& choice, FILE* errors) {
-  std::ifstream in(path);
-  if (!in) {
-    return false;
-  }
-  std::string line;
-  int lineNo = 0;
-  while (std::getline(in, line)) {
-    ++lineNo;
-    const size_t hash = line.find('#');
-    if (hash != std::string::npos) {
-      line.erase(hash);
-    }
-    if (Trim(line).empty()) {
-      continue;
-    }
-    const size_t eq = line.find('=');
-    const std::string key = Trim(line.substr(0, eq));
-    const std::string value = eq == std::string::npos ? "" : Trim(line.substr(eq + 1));
+  return ForEachLine(path, [&](int number, const std::string& text) {
+    const size_t eq = text.find('=');
+    const std::string key = TrimBlanks(text.substr(0, eq));
+    const std::string value = eq == std::string::npos ? "" : TrimBlanks(text.substr(eq + 1));
     bool ok = false;
     if (key == "mode" && (value == "window" || value == "fullscreen")) {
       choice.fullscreen = value == "fullscreen";
@@ -87,10 +61,9 @@ bool ReadDisplayFile(const char* path, DisplayChoice& choice, FILE* errors) {
     }
     if (!ok) {
       std::fprintf(errors, "vek: %s:%d: ignored, expected 'mode = window|fullscreen' or "
-                   "'scale = 0..%d'\n", path, lineNo, MAX_SCALE);
+                   "'scale = 0..%d'\n", path, number, MAX_SCALE);
     }
-  }
-  return true;
+  });
 }
 
 int WriteDisplayFile(const char* path, const DisplayChoice& choice) {

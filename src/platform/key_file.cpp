@@ -3,11 +3,11 @@
 #include <SDL.h>
 
 #include <cctype>
-#include <fstream>
 #include <sstream>
 
 #include "core/files.h"
 #include "platform/keys.h"
+#include "platform/text_file.h"
 
 namespace vek {
 
@@ -37,22 +37,10 @@ std::string Lower(std::string s) {
   return s;
 }
 
-std::string Trim(const std::string& s) {
-  const size_t a = s.find_first_not_of(" \t\r");
-  if (a == std::string::npos) {
-    return "";
-  }
-  const size_t b = s.find_last_not_of(" \t\r");
-  return s.substr(a, b - a + 1);
-}
-
 // A number 0..limit-1 made of digits only.
 bool ParseIndex(const std::string& text, int limit, int& value) {
-  if (text.empty() || text.size() > 3 || text.find_first_not_of("0123456789") != std::string::npos) {
-    return false;
-  }
-  value = std::stoi(text);
-  return value < limit;
+  value = vek::ParseIndex(text, limit);
+  return value >= 0;
 }
 
 bool ParsePadInput(const std::vector<std::string>& words, Input& input) {
@@ -96,7 +84,7 @@ int LineByName(const std::string& name) {
 }  // namespace
 
 bool ParseInput(const std::string& text, Input& input) {
-  const std::string name = Lower(Trim(text));
+  const std::string name = Lower(TrimBlanks(text));
   std::istringstream split(name);
   std::vector<std::string> words;
   for (std::string w; split >> w;) {
@@ -131,47 +119,32 @@ std::vector<Binding> DefaultBindings() {
 }
 
 bool ReadKeyFile(const char* path, std::vector<Binding>& bindings, FILE* errors) {
-  std::ifstream in(path);
-  if (!in) {
-    return false;
-  }
-  bindings.clear();
-  std::string text;
-  int lineNo = 0;
-  while (std::getline(in, text)) {
-    ++lineNo;
-    // "#" starts a comment, except right after "=", where it names the key.
-    const size_t hash = text.find('#');
-    if (hash != std::string::npos) {
-      const std::string before = Trim(text.substr(0, hash));
-      if (before.empty() || before.back() != '=') {
-        text.erase(hash);
-      }
-    }
-    if (Trim(text).empty()) {
-      continue;
-    }
+  std::vector<Binding> read;
+  const bool ok = ForEachLine(path, [&](int number, const std::string& text) {
     const size_t eq = text.find('=');
     if (eq == std::string::npos) {
-      std::fprintf(errors, "vek: %s:%d: ignored, expected BUTTON = INPUT\n", path, lineNo);
-      continue;
+      std::fprintf(errors, "vek: %s:%d: ignored, expected BUTTON = INPUT\n", path, number);
+      return;
     }
-    const std::string name = Trim(text.substr(0, eq));
+    const std::string name = TrimBlanks(text.substr(0, eq));
     Binding b{LineByName(name), Input{}};
     if (b.line < 0) {
-      std::fprintf(errors, "vek: %s:%d: ignored, no button called '%s'\n", path, lineNo,
+      std::fprintf(errors, "vek: %s:%d: ignored, no button called '%s'\n", path, number,
                    name.c_str());
-      continue;
+      return;
     }
-    const std::string input = Trim(text.substr(eq + 1));
+    const std::string input = TrimBlanks(text.substr(eq + 1));
     if (!ParseInput(input, b.input)) {
       std::fprintf(errors, "vek: %s:%d: ignored, no key or gamepad input called '%s'\n", path,
-                   lineNo, input.c_str());
-      continue;
+                   number, input.c_str());
+      return;
     }
-    bindings.push_back(b);
+    read.push_back(b);
+  });
+  if (ok) {
+    bindings = read;
   }
-  return true;
+  return ok;
 }
 
 int WriteDefaultKeyFile(const char* path) {
