@@ -33,24 +33,31 @@ namespace {
 const char* USAGE =
     "usage: vek-replay --dir GAMEDIR --set S --stage N [--write-replay OUT] FILE\n"
     "  FILE: a replay file, or an input script in vek-headless's format whose\n"
-    "  frame numbers count frames of play (0: from the first frame of play,\n"
-    "  N: from the end of the N-th frame of play)\n";
+    "  frame numbers count the frames from the first frame of play on, paused\n"
+    "  frames included (0: from the first frame of play, N: from the end of the\n"
+    "  N-th of those frames); X pauses, B or Y in the pause menu resumes\n";
 
-// Extra play frames an input script gets after its last line.
+// Extra frames an input script gets after its last line.
 constexpr uint32_t SCRIPT_GRACE_FRAMES = 3600;
+// Frames the stage may take to begin play; a run that never gets there ends.
+constexpr uint32_t START_FRAMES_LIMIT = 1000;
 
-// The script's buttons advance with the frames of play; once the attempt has
-// ended it holds the quit combination, which closes the stage scene after the
+// The script's buttons advance with every frame from the first frame of play
+// on, paused frames included, so a script can pause and resume; without a
+// pause they are exactly the frames of play. Once the attempt has ended the
+// source holds the quit combination, which closes the stage scene after the
 // current frame.
 class PlayButtons : public ButtonSource {
  public:
   explicit PlayButtons(std::vector<ScriptStep> steps) : script_(std::move(steps)) {}
-  // The script's frame N is the N-th frame of play: it has been pumped once
-  // for every frame of play completed.
+  // Pumped at the end of every frame: the frame that ends in play is the
+  // last one before play (the intro's), and from then on every frame counts.
   void Pump() override {
-    while (pumped_ + 1 < static_cast<uint32_t>(replayFrame)) {
+    if (begun_) {
       script_.Pump();
-      ++pumped_;
+      ++frames_;
+    } else if (StageState == STAGE_PLAY) {
+      begun_ = true;
     }
   }
   bool Held(int button) override {
@@ -60,13 +67,16 @@ class PlayButtons : public ButtonSource {
     // Nothing is held before play: a button of the script's frame 0 then goes
     // down in the sample that the first frame of play reads, so a press there
     // counts as a press (it would otherwise be spent during the intro).
-    return !finished && StageState == STAGE_PLAY && script_.Held(button);
+    return !finished && begun_ && script_.Held(button);
   }
+  // Frames run since play began, paused ones included.
+  uint32_t frames() const { return frames_; }
   bool finished = false;
 
  private:
   ScriptButtons script_;
-  uint32_t pumped_ = 0;
+  bool begun_ = false;
+  uint32_t frames_ = 0;
 };
 
 struct Outcome {
@@ -94,7 +104,7 @@ void OnFrame(uint32_t) {
     outcome.frames = playFrames;
     buttons->finished = true;
   } else if (StageState == STAGE_MISS || StageState == STAGE_END ||
-             static_cast<uint32_t>(playFrames) >= frameLimit) {
+             buttons->frames() >= frameLimit || frameCount >= frameLimit + START_FRAMES_LIMIT) {
     outcome.frames = playFrames;
     buttons->finished = true;
   }

@@ -18,6 +18,7 @@ ButtonSource* buttonSource = nullptr;
 SDL_Joystick* joystick = nullptr;
 int32_t backPrev = 0;
 int32_t backPressed = 0;
+bool consumed[BUTTON_SLOTS];
 }  // namespace
 
 void SetButtonSource(ButtonSource* source) { buttonSource = source; }
@@ -34,6 +35,7 @@ void InitInput() {
   std::memset(buttonPressed, 0, sizeof buttonPressed);
   backPrev = 0;
   backPressed = 0;
+  std::memset(consumed, 0, sizeof consumed);
   OpenJoystick();
 }
 
@@ -88,6 +90,12 @@ void ReadInput() {
   buttonHeld[BUTTON_LEFT] = left;
   buttonHeld[BUTTON_RIGHT] = right;
   for (int b = 0; b < BUTTON_SLOTS; ++b) {
+    if (consumed[b]) {
+      consumed[b] = buttonHeld[b] != 0;
+      buttonHeld[b] = 0;
+    }
+  }
+  for (int b = 0; b < BUTTON_SLOTS; ++b) {
     buttonPressed[b] = (buttonPrev[b] == 0 && buttonHeld[b] != 0) ? 1 : 0;
     buttonPrev[b] = buttonHeld[b];
   }
@@ -105,6 +113,12 @@ int DecidePressed() { return IsPressed(BUTTON_B); }
 int CancelPressed() { return IsPressed(BUTTON_Y) != 0 || backPressed != 0 ? 1 : 0; }
 
 int BackPressed() { return backPressed; }
+
+void ConsumePress(long long button) {
+  if (button >= 0 && button < BUTTON_SLOTS) {
+    consumed[button] = true;
+  }
+}
 
 int32_t KeyButton(int role) {
   // Key-map words 0..11 only; a hand-edited word outside 0..19 names no button.

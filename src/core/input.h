@@ -72,6 +72,10 @@ int CancelPressed();
 // The back key went down this frame: it also pauses a stage and moves the
 // title's cursor to Quit.
 int BackPressed();
+// The press of `button` is used up: from the next sample on the button counts
+// as up until the source releases it, so a press that closed a menu does not
+// also act in the scene behind it.
+void ConsumePress(long long button);
 
 // The button that plays a key-map role (ConfigBlock words 0..11).
 int32_t KeyButton(int role);
