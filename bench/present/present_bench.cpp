@@ -3,20 +3,18 @@
 // Scale/N: the 640x480 picture scaled N times into a window-sized buffer,
 // every row of it (the worst case of the presenter's work before the window
 // system copies it out).
-// Present/P: the desktop presenter at 3x (SDL's dummy video) when P percent
-// of the picture's rows changed since the last frame; only those are scaled.
+// Present/P: the desktop presenter's work at 3x when P percent of the
+// picture's rows changed since the last frame: every row compared, only the
+// changed ones scaled.
 // FrameWait: one paced frame on the real clock; its CPU time is what the
 // sleep-then-spin wait costs the processor out of the 16 ms of wall time.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <vector>
 
 #include "core/frame.h"
-#include "platform/display_settings.h"
-#include "platform/platform.h"
 #include "platform/scaler.h"
 
 namespace {
@@ -39,22 +37,24 @@ void Scale(benchmark::State& state) {
 BENCHMARK(Scale)->DenseRange(1, 4)->Unit(benchmark::kMicrosecond);
 
 void Present(benchmark::State& state) {
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
-  SDL_Init(SDL_INIT_VIDEO);
-  vek::displayChoice.scale = 3;
-  SDL_Surface* screen = vek::OpenScreen();
+  const int scale = 3;
+  std::vector<uint32_t> src(640 * 480, 0x123456);
+  std::vector<uint32_t> shown(640 * 480);
+  std::vector<uint32_t> dst(static_cast<size_t>(640 * scale) * 480 * scale);
+  vek::RowBand bands[32];
+  vek::ScaleChangedRows(src.data(), 640, 640, 480, shown.data(), true, dst.data(), 640 * scale,
+                        scale, bands, 32);
   const int changedRows = static_cast<int>(480 * state.range(0) / 100);
-  uint32_t* pixels = static_cast<uint32_t*>(screen->pixels);
   uint32_t frame = 0;
   for (auto _ : state) {
     ++frame;
     for (int y = 0; y < changedRows; ++y) {
-      pixels[y * (screen->pitch / 4) + (y * 7) % 640] = frame;
+      src[y * 640 + (y * 7) % 640] = frame;
     }
-    vek::PresentScreen();
+    benchmark::DoNotOptimize(vek::ScaleChangedRows(src.data(), 640, 640, 480, shown.data(), false,
+                                                   dst.data(), 640 * scale, scale, bands, 32));
+    benchmark::ClobberMemory();
   }
-  vek::CloseScreen();
-  SDL_Quit();
 }
 BENCHMARK(Present)->Arg(0)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
 

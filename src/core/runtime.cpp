@@ -22,7 +22,7 @@ const char* MENU_PROGRAM = "/usr/gp2x/gp2xmenu";
 
 int GameMain() {
   if (SDL_Init(SDL_INIT_VIDEO) < 0) {
-    std::fprintf(stderr, "Couldn't start the video: %s\n", SDL_GetError());
+    std::fprintf(stderr, "vek: cannot start the video: %s\n", SDL_GetError());
     return 1;
   }
   LoadSettings();

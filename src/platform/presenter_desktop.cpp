@@ -20,9 +20,11 @@ namespace {
 SDL_Surface* video = nullptr;  // the window or fullscreen surface
 SDL_Surface* drawn = nullptr;  // what the game draws into
 // The picture as it was last presented: only rows that differ from it are
-// scaled and handed to the window system again.
+// scaled and handed to the window system again. The dummy driver (the
+// headless runner, the tests) shows nothing, so nothing is presented there.
 std::vector<uint32_t> shown(GAME_WIDTH * GAME_HEIGHT);
 bool showAll = true;  // after a mode change every row is presented
+bool nothingToShow = false;
 constexpr int MAX_BANDS = 32;
 int desktopW = 0;              // 0 when the driver does not tell
 int desktopH = 0;
@@ -71,6 +73,9 @@ SDL_Surface* OpenScreen() {
   const SDL_VideoInfo* info = SDL_GetVideoInfo();
   desktopW = info != nullptr ? info->current_w : 0;
   desktopH = info != nullptr ? info->current_h : 0;
+  char driver[16] = "";
+  SDL_VideoDriverName(driver, sizeof driver);
+  nothingToShow = std::strcmp(driver, "dummy") == 0;
   setenv("SDL_VIDEO_CENTERED", "center", 0);
   SetIcon();
   if (!SetMode(displayChoice.fullscreen) && !(displayChoice.fullscreen && SetMode(false))) {
@@ -83,51 +88,27 @@ SDL_Surface* OpenScreen() {
 }
 
 void PresentScreen() {
-  if (video == nullptr || drawn == nullptr) {
+  if (video == nullptr || drawn == nullptr || nothingToShow) {
     return;
   }
   if (SDL_MUSTLOCK(video) && SDL_LockSurface(video) < 0) {
     return;
   }
-  const uint32_t* src = static_cast<const uint32_t*>(drawn->pixels);
-  const int srcPitch = drawn->pitch / 4;
-  const int dstPitch = video->pitch / 4;
-  uint32_t* target = static_cast<uint32_t*>(video->pixels) + originY * dstPitch + originX;
-  const size_t rowBytes = GAME_WIDTH * sizeof(uint32_t);
-  auto changed = [&](int y) {
-    return showAll || std::memcmp(src + y * srcPitch, &shown[y * GAME_WIDTH], rowBytes) != 0;
-  };
-  SDL_Rect bands[MAX_BANDS];
-  int count = 0;
-  for (int y = 0; y < GAME_HEIGHT;) {
-    if (!changed(y)) {
-      ++y;
-      continue;
-    }
-    int end = y + 1;
-    while (end < GAME_HEIGHT && changed(end)) {
-      ++end;
-    }
-    for (int r = y; r < end; ++r) {
-      std::memcpy(&shown[r * GAME_WIDTH], src + r * srcPitch, rowBytes);
-    }
-    ScalePixels(src + y * srcPitch, srcPitch, GAME_WIDTH, end - y, target + y * scale * dstPitch,
-                dstPitch, scale);
-    // Past the last band, one band grows down to take in the rest.
-    if (count == MAX_BANDS) {
-      --count;
-    } else {
-      bands[count].y = static_cast<Sint16>(originY + y * scale);
-    }
-    bands[count].x = static_cast<Sint16>(originX);
-    bands[count].w = static_cast<Uint16>(GAME_WIDTH * scale);
-    bands[count].h = static_cast<Uint16>(originY + end * scale - bands[count].y);
-    ++count;
-    y = end;
-  }
+  uint32_t* target = static_cast<uint32_t*>(video->pixels) + originY * (video->pitch / 4) + originX;
+  RowBand changed[MAX_BANDS];
+  const int count = ScaleChangedRows(static_cast<const uint32_t*>(drawn->pixels), drawn->pitch / 4,
+                                     GAME_WIDTH, GAME_HEIGHT, shown.data(), showAll, target,
+                                     video->pitch / 4, scale, changed, MAX_BANDS);
   showAll = false;
   if (SDL_MUSTLOCK(video)) {
     SDL_UnlockSurface(video);
+  }
+  SDL_Rect bands[MAX_BANDS];
+  for (int i = 0; i < count; ++i) {
+    bands[i].x = static_cast<Sint16>(originX);
+    bands[i].y = static_cast<Sint16>(originY + changed[i].first * scale);
+    bands[i].w = static_cast<Uint16>(GAME_WIDTH * scale);
+    bands[i].h = static_cast<Uint16>((changed[i].end - changed[i].first) * scale);
   }
   SDL_UpdateRects(video, count, bands);
 }

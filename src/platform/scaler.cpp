@@ -60,4 +60,40 @@ void ScalePixels(const uint32_t* src, int srcPitch, int w, int h, uint32_t* dst,
   }
 }
 
+int ScaleChangedRows(const uint32_t* src, int srcPitch, int w, int h, uint32_t* shown, bool all,
+                     uint32_t* dst, int dstPitch, int scale, RowBand* bands, int maxBands) {
+  if (scale < 1 || w <= 0 || h <= 0 || maxBands < 1) {
+    return 0;
+  }
+  const size_t rowBytes = static_cast<size_t>(w) * sizeof(uint32_t);
+  auto changed = [&](int y) {
+    return all || std::memcmp(src + static_cast<std::ptrdiff_t>(y) * srcPitch,
+                              shown + static_cast<std::ptrdiff_t>(y) * w, rowBytes) != 0;
+  };
+  int count = 0;
+  for (int y = 0; y < h;) {
+    if (!changed(y)) {
+      ++y;
+      continue;
+    }
+    int end = y + 1;
+    while (end < h && changed(end)) {
+      ++end;
+    }
+    for (int r = y; r < end; ++r) {
+      std::memcpy(shown + static_cast<std::ptrdiff_t>(r) * w,
+                  src + static_cast<std::ptrdiff_t>(r) * srcPitch, rowBytes);
+    }
+    ScalePixels(src + static_cast<std::ptrdiff_t>(y) * srcPitch, srcPitch, w, end - y,
+                dst + static_cast<std::ptrdiff_t>(y) * scale * dstPitch, dstPitch, scale);
+    if (count == maxBands) {
+      bands[count - 1].end = end;
+    } else {
+      bands[count++] = RowBand{y, end};
+    }
+    y = end;
+  }
+  return count;
+}
+
 }  // namespace vek

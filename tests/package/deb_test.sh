@@ -7,7 +7,7 @@
 # everything it writes in the player's data folder (filled with the shipped
 # target table and demonstration replay) and save there when it is told to
 # quit (SIGTERM arrives as a window-close request). Also: --help, and one
-# clear line when content is missing.
+# clear line when the video cannot start or content is missing.
 set -euo pipefail
 BUILD=$(realpath "$1")
 WORK=$(mktemp -d)
@@ -99,6 +99,14 @@ second=$(play_clock "$DATA2/vek/save/config")
 [ "$first" -gt 0 ] && [ "$second" -gt "$first" ] ||
   fail "the second start did not go on from the first one's play clock ($first, then $second)"
 echo "saves without XDG_DATA_HOME: ~/.local/share/vek, play clock $first then $second frames"
+
+# No video: one clear line, a failure status.
+status=0
+HOME=$WORK/home3 SDL_VIDEODRIVER=none "$ROOT/usr/bin/vek" > /dev/null 2> "$WORK/err.txt" || status=$?
+[ $status -eq 1 ] && [ "$(wc -l < "$WORK/err.txt")" = 1 ] &&
+  grep -q "cannot start the video" "$WORK/err.txt" ||
+  { cat "$WORK/err.txt"; fail "no clear message without video (status $status)"; }
+echo "no video: $(cat "$WORK/err.txt")"
 
 # Missing content: one clear line naming it, a failure status.
 mv "$ROOT/usr/share/vek/sound" "$ROOT/usr/share/vek/sound.away"

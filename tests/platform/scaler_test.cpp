@@ -58,5 +58,35 @@ TEST(Scaler, NoScaleOrNoPictureWritesNothing) {
   EXPECT_EQ(std::count(std::begin(dst), std::end(dst), UNTOUCHED), 16);
 }
 
+TEST(Scaler, OnlyChangedRowsAreScaledAndReported) {
+  constexpr int W = 4, H = 10, S = 2;
+  std::vector<uint32_t> src(W * H, 7), shown(W * H, 0), dst(W * S * H * S, 0);
+  RowBand bands[3];
+  // The first frame shows every row as one band.
+  ASSERT_EQ(ScaleChangedRows(src.data(), W, W, H, shown.data(), true, dst.data(), W * S, S, bands, 3), 1);
+  EXPECT_EQ(bands[0].first, 0);
+  EXPECT_EQ(bands[0].end, H);
+  EXPECT_EQ(shown, src);
+  EXPECT_EQ(std::count(dst.begin(), dst.end(), 7u), W * S * H * S);
+  // Nothing changed: nothing written, no band.
+  std::fill(dst.begin(), dst.end(), UNTOUCHED);
+  EXPECT_EQ(ScaleChangedRows(src.data(), W, W, H, shown.data(), false, dst.data(), W * S, S, bands, 3), 0);
+  EXPECT_EQ(std::count(dst.begin(), dst.end(), UNTOUCHED), W * S * H * S);
+  // Rows 1, 2, 4, 6 and 8 changed: four runs in three bands, the last one
+  // taking in the rest; only the changed rows are written.
+  for (int y : {1, 2, 4, 6, 8}) src[y * W + 3] = 100 + y;
+  ASSERT_EQ(ScaleChangedRows(src.data(), W, W, H, shown.data(), false, dst.data(), W * S, S, bands, 3), 3);
+  const int firsts[3] = {1, 4, 6}, ends[3] = {3, 5, 9};
+  for (int b = 0; b < 3; ++b) {
+    EXPECT_EQ(bands[b].first, firsts[b]) << b;
+    EXPECT_EQ(bands[b].end, ends[b]) << b;
+  }
+  for (int y = 0; y < H * S; ++y) {
+    const bool written = y / S == 1 || y / S == 2 || y / S == 4 || y / S == 6 || y / S == 8;
+    EXPECT_EQ(dst[y * W * S + 3 * S], written ? 100u + y / S : UNTOUCHED) << y;
+  }
+  EXPECT_EQ(shown, src);
+}
+
 }  // namespace
 }  // namespace vek
