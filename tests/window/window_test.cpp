@@ -280,7 +280,11 @@ class WindowTest : public ::testing::Test {
   void StartGame(const std::vector<std::string>& args = {}) {
     std::vector<std::string> argv{game + "/vek"};
     argv.insert(argv.end(), args.begin(), args.end());
-    gamePid = Spawn(argv, {"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy", "HOME=" + work},
+    // In the sanitizer build: Xlib keeps a few bytes of its own to the end.
+    test::WriteText(work + "/lsan.supp", "leak:libX11.so\n");
+    gamePid = Spawn(argv,
+                    {"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy", "HOME=" + work,
+                     "LSAN_OPTIONS=suppressions=" + work + "/lsan.supp"},
                     work + "/elsewhere", work + "/game.log");
     ASSERT_GT(gamePid, 0);
     ASSERT_TRUE(Until([&] { return WindowGeometry().w > 0; }, 20000))
@@ -401,7 +405,7 @@ TEST_F(WindowTest, EscapePausesAStageAndTheQuitChordQuitsWithStatusZero) {
   X("xdotool keydown e keydown q keydown w sleep 0.3 keyup e keyup q keyup w");
   const int status = WaitExit(gamePid, 10000);
   gamePid = -1;
-  EXPECT_EQ(status, 0);
+  EXPECT_EQ(status, 0) << test::ReadText(work + "/game.log");
   EXPECT_EQ(test::FileSize(game + "/save/config"), 4096);
 }
 
