@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "core/files.h"
+#include "platform/keys.h"
 #include "platform/text_file.h"
 
 namespace vek {
@@ -22,10 +23,31 @@ const char* USAGE =
     "The choice is remembered in config/display.txt; F11 or Alt+Enter switches between\n"
     "window and fullscreen while playing.\n";
 
-const char* HELP_KEYS =
-    "Keys (change them in config/keys.txt): arrows move; Z, Enter or Space jump and confirm;\n"
-    "X or Backspace throw and go back; C pauses; Escape pauses a stage and goes back in the\n"
-    "menus; E+Q+W held together quits from anywhere.\n";
+// The default keys, from the key table: what each button does and its keys.
+void PrintKeys(FILE* out) {
+  static const struct {
+    int line;
+    const char* does;
+  } ROLES[] = {
+      {BUTTON_B, "jump, confirm"},    {BUTTON_Y, "throw, back"},
+      {BUTTON_X, "pause"},            {LINE_BACK, "pause a stage, back in the menus"},
+      {BUTTON_VOLUP, "louder"},       {BUTTON_VOLDOWN, "quieter"},
+  };
+  std::fprintf(out, "Default keys (config/keys.txt changes them): the arrows move;\n");
+  for (const auto& role : ROLES) {
+    std::string keys;
+    for (const DefaultInput& d : DEFAULT_INPUTS) {
+      if (d.line == role.line && d.label != nullptr) {
+        keys += (keys.empty() ? "" : ", ") + std::string(d.label);
+      }
+    }
+    std::fprintf(out, "  %-32s %s\n", keys.c_str(), role.does);
+  }
+  std::fprintf(out, "  %-32s quit from anywhere\n",
+               (KeyPrompt(BUTTON_START) + "+" + KeyPrompt(BUTTON_L) + "+" + KeyPrompt(BUTTON_R) +
+                " held")
+                   .c_str());
+}
 
 // A whole number 0..MAX_SCALE, nothing else.
 bool ParseScale(const std::string& text, int& scale) {
@@ -86,7 +108,7 @@ int ParseCommandLine(int argc, char** argv, DisplayChoice& choice, bool& changed
     const std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {
       std::fputs(USAGE, out);
-      std::fputs(HELP_KEYS, out);
+      PrintKeys(out);
       return 0;
     }
     if (arg == "--window" || arg == "--fullscreen") {
