@@ -44,11 +44,12 @@ fi
 grep -q "usage: vek" "$WORK/help.txt" || fail "vek --help printed no usage"
 
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
-# play HOME XDG_DATA_HOME: runs the installed game from another folder until
-# it has written its key file, then asks it to quit; its exit status.
+# play HOME XDG_DATA_HOME [OPTION...]: runs the installed game from another
+# folder until it has written its key file, then asks it to quit; its exit
+# status.
 play() {
   mkdir -p "$WORK/elsewhere"
-  (cd "$WORK/elsewhere" && exec env HOME="$1" XDG_DATA_HOME="$2" "$ROOT/usr/bin/vek") \
+  (cd "$WORK/elsewhere" && exec env HOME="$1" XDG_DATA_HOME="$2" "$ROOT/usr/bin/vek" "${@:3}") \
     > "$WORK/out.txt" 2> "$WORK/err.txt" &
   GAME_PID=$!
   local keys=${2:-$1/.local/share}/vek/config/keys.txt waited=0
@@ -94,11 +95,14 @@ play "$WORK/home2" "" || fail "the game ended with status $? after SIGTERM"
 saved_in "$DATA2"
 first=$(play_clock "$DATA2/vek/save/config")
 rm "$DATA2/vek/config/keys.txt"  # written again: the sign that the second start plays
-play "$WORK/home2" "" || fail "the second start ended with status $?"
+play "$WORK/home2" "" --fullscreen --scale 3 || fail "the second start ended with status $?"
 second=$(play_clock "$DATA2/vek/save/config")
 [ "$first" -gt 0 ] && [ "$second" -gt "$first" ] ||
   fail "the second start did not go on from the first one's play clock ($first, then $second)"
 echo "saves without XDG_DATA_HOME: ~/.local/share/vek, play clock $first then $second frames"
+grep -q "^mode = fullscreen$" "$DATA2/vek/config/display.txt" &&
+  grep -q "^scale = 3$" "$DATA2/vek/config/display.txt" ||
+  fail "the command line's choice is not remembered in config/display.txt"
 
 # No video: one clear line, a failure status.
 status=0
