@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/runtime.h"
+#include "platform/platform.h"
 
 namespace vek {
 
@@ -495,7 +496,7 @@ int LoadImage(const char* path, int slot, int colorKey) {
     return -1;
   }
   FreeImage(slot);
-  SDL_RWops* rw = SDL_RWFromFile(path, "rb");
+  SDL_RWops* rw = SDL_RWFromFile(ContentPath(path), "rb");
   SDL_Surface* decoded = rw != nullptr ? SDL_LoadBMP_RW(rw, 1) : nullptr;
   Image& im = images[slot];
   SDL_Surface* converted = decoded != nullptr ? SDL_DisplayFormat(decoded) : nullptr;
