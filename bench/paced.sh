@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Processor time of paced play: the game on SDL's clock, drawing to a real X
-# server (Xvfb, 640 x 480) with the dummy audio driver, as a share of one core
-# at the title and in the busy stage. Each figure is the processor time of
-# all threads between two run lengths, divided by the wall time between them,
-# so start-up cancels. A figure, not a test: it depends on the machine.
+# Processor time of paced play: the game on SDL's clock in its window on a
+# real X server (Xvfb) with the dummy audio driver, as a share of one core at
+# the title and in the busy stage, with the window at 1x and at 2x (the
+# largest scale that fits the server's screen). Each figure is the processor
+# time of all threads between two run lengths, divided by the wall time
+# between them, so start-up cancels; peak RSS comes from the longer run. A
+# figure, not a test: it depends on the machine.
 #   bash bench/paced.sh [BUILD_DIR]      # default build/; needs Xvfb
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,25 +16,35 @@ GAME=$BUILD/game
 command -v Xvfb > /dev/null || { echo "Xvfb is missing (apt-get install xvfb)" >&2; exit 2; }
 WORK=$(mktemp -d)
 XVFB_PID=""
-cleanup() {
+stop_xvfb() {
   [ -z "$XVFB_PID" ] || kill "$XVFB_PID" 2> /dev/null || true
+  [ -z "$XVFB_PID" ] || wait "$XVFB_PID" 2> /dev/null || true
+  XVFB_PID=""
+}
+cleanup() {
+  stop_xvfb
   rm -rf "$WORK"
 }
 trap cleanup EXIT
 
-# A display number nobody uses.
-display=90
-while [ -e "/tmp/.X$display-lock" ] || [ -e "/tmp/.X11-unix/X$display" ]; do
-  display=$((display + 1))
-done
-Xvfb ":$display" -screen 0 640x480x24 -nolisten tcp -noreset > "$WORK/xvfb.txt" 2>&1 &
-XVFB_PID=$!
-for _ in $(seq 50); do
-  [ -e "/tmp/.X11-unix/X$display" ] && break
-  sleep 0.1
-done
-[ -e "/tmp/.X11-unix/X$display" ] || { cat "$WORK/xvfb.txt" >&2; exit 2; }
-export DISPLAY=":$display" SDL_AUDIODRIVER=dummy
+# start_xvfb WxH: an X server with a screen of that size on a free display
+# (-noreset: a server that resets as its last client leaves refuses the next
+# one for a moment).
+start_xvfb() {
+  local display=90
+  while [ -e "/tmp/.X$display-lock" ] || [ -e "/tmp/.X11-unix/X$display" ]; do
+    display=$((display + 1))
+  done
+  Xvfb ":$display" -screen 0 "$1x24" -nolisten tcp -noreset > "$WORK/xvfb.txt" 2>&1 &
+  XVFB_PID=$!
+  for _ in $(seq 50); do
+    [ -e "/tmp/.X11-unix/X$display" ] && break
+    sleep 0.1
+  done
+  [ -e "/tmp/.X11-unix/X$display" ] || { cat "$WORK/xvfb.txt" >&2; exit 2; }
+  export DISPLAY=":$display"
+}
+export SDL_AUDIODRIVER=dummy
 unset SDL_VIDEODRIVER
 
 # The busy stage as stage 1 of the game: through the title and the story
@@ -54,18 +66,28 @@ paced() {
   grep -q "alive=1" "$WORK/run.txt" || { echo "run ended early: $*" >&2; exit 1; }
 }
 
-# scene name, game folder, script, the two frame counts
+# window scale and the screen it is the largest for (the window keeps 64
+# rows of room for a title bar); scene name, game folder, script, the two
+# frame counts
+SCREENS=("1 640x544" "2 1280x1024")
 SCENES=(
   "title $GAME bench/scripts/title.txt 300 900"
   "busy-stage $WORK/busy-game $WORK/busy-game.txt 900 1500"
 )
-printf '%-11s %8s %10s\n' scene "cpu %" "frames/s"
-for line in "${SCENES[@]}"; do
-  read -r name dir script n1 n2 <<< "$line"
-  paced "$dir" "$script" "$n1"
-  cpu1=$(field cpu_ms) ms1=$(field ms)
-  paced "$dir" "$script" "$n2"
-  cpu2=$(field cpu_ms) ms2=$(field ms)
-  awk -v n="$name" -v f=$((n2 - n1)) -v c1="$cpu1" -v c2="$cpu2" -v a="$ms1" -v b="$ms2" \
-    'BEGIN { printf "%-11s %8.1f %10.1f\n", n, 100 * (c2 - c1) / (b - a), f / ((b - a) / 1000) }'
+printf '%-11s %6s %8s %10s %8s\n' scene window "cpu %" "frames/s" "rss MB"
+for screen in "${SCREENS[@]}"; do
+  read -r scale size <<< "$screen"
+  start_xvfb "$size"
+  for line in "${SCENES[@]}"; do
+    read -r name dir script n1 n2 <<< "$line"
+    paced "$dir" "$script" "$n1"
+    cpu1=$(field cpu_ms) ms1=$(field ms)
+    paced "$dir" "$script" "$n2"
+    cpu2=$(field cpu_ms) ms2=$(field ms) rss=$(field peak_rss_kb)
+    awk -v n="$name" -v s="${scale}x" -v f=$((n2 - n1)) -v c1="$cpu1" -v c2="$cpu2" \
+      -v a="$ms1" -v b="$ms2" -v r="$rss" \
+      'BEGIN { printf "%-11s %6s %8.1f %10.1f %8.1f\n", n, s, 100 * (c2 - c1) / (b - a),
+               f / ((b - a) / 1000), r / 1024 }'
+  done
+  stop_xvfb
 done
