@@ -62,6 +62,13 @@ std::string FormatStage(const StageMap& map);
 // Problems that make a stage unfit to ship; empty when it is fine.
 std::vector<Diagnostic> LintStage(const StageMap& map, const std::string& file);
 
+// Scenery that looks wrong, as warnings: a piece that stands on the ground
+// (tuft, flowers, bush, rock, signpost, fence, lamp, crystal, barrel, torch,
+// mushroom, pebbles) with no solid cell or ledge under it, a piece that hangs
+// (vine, chain) with nothing above it, and any piece but a window that shares
+// its cell with a wall, a ledge or a map object.
+std::vector<Diagnostic> SceneryWarnings(const StageMap& map, const std::string& file);
+
 // The map files of stage `stage` of set `set` under a game folder.
 std::string LayerPath(const std::string& gameDir, int set, int stage, int layer);
 bool WriteStageMaps(const StageMap& map, const std::string& gameDir, int set, int stage,

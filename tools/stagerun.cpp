@@ -4,8 +4,10 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 
 #include "core/config.h"
+#include "core/headless.h"
 #include "core/frame.h"
 #include "core/image.h"
 #include "core/input.h"
@@ -28,8 +30,12 @@ bool Scratch::Make(const fs::path& gameDir, int set, const ScratchOptions& optio
                    std::string& error) {
   std::error_code ec;
   const fs::path game = fs::absolute(gameDir, ec);
-  char tmpl[] = "/tmp/vek-stage-XXXXXX";
-  if (mkdtemp(tmpl) == nullptr) {
+  // In memory where the system offers it: the game flushes storage after
+  // every file it reads or writes, and an attempt reads and writes a dozen.
+  char shm[] = "/dev/shm/vek-stage-XXXXXX";
+  char tmp[] = "/tmp/vek-stage-XXXXXX";
+  char* tmpl = mkdtemp(shm) != nullptr ? shm : tmp;
+  if (tmpl == tmp && mkdtemp(tmp) == nullptr) {
     error = "cannot make a scratch folder";
     return false;
   }
@@ -91,6 +97,86 @@ void PrepareAttempt(int set, int stage, bool playback) {
   WorkBlock[work::maxLife] = 3;
   WriteWorkBlock("save/work.sav");
   SceneId = SCENE_STAGE;
+}
+
+namespace {
+
+// The script's buttons advance with the frames of play; once the attempt has
+// ended it holds the quit combination, which closes the stage scene after the
+// current frame.
+class PlayButtons : public ButtonSource {
+ public:
+  explicit PlayButtons(const std::vector<ScriptStep>& steps) : script_(steps) {}
+  // The script's frame N is the N-th frame of play: it has been pumped once
+  // for every frame of play completed.
+  void Pump() override {
+    while (pumped_ + 1 < static_cast<uint32_t>(replayFrame)) {
+      script_.Pump();
+      ++pumped_;
+    }
+  }
+  bool Held(int button) override {
+    if (finished && (button == BUTTON_START || button == BUTTON_L || button == BUTTON_R)) {
+      return true;
+    }
+    // Nothing is held before play: a button of the script's frame 0 then goes
+    // down in the sample that the first frame of play reads, so a press there
+    // counts as a press (it would otherwise be spent during the intro).
+    return !finished && StageState == STAGE_PLAY && script_.Held(button);
+  }
+  bool finished = false;
+
+ private:
+  ScriptButtons script_;
+  uint32_t pumped_ = 0;
+};
+
+// The attempt under way, reached from the frame hook.
+PlayButtons* attemptButtons = nullptr;
+PlayOutcome* attemptOutcome = nullptr;
+uint32_t attemptLimit = 0;
+
+void EndOfFrame(uint32_t) {
+  if (attemptButtons->finished) {
+    return;
+  }
+  const int32_t playFrames = replayFrame - 1;
+  if (StageState == STAGE_CLEAR) {
+    attemptOutcome->cleared = true;
+    attemptOutcome->time = PackTime(stageClock.minutes, stageClock.seconds, stageClock.frames);
+    attemptOutcome->throws = throwCount;
+    attemptOutcome->bonus = bonusTaken;
+    attemptOutcome->frames = playFrames;
+    attemptButtons->finished = true;
+  } else if (StageState == STAGE_MISS || StageState == STAGE_END ||
+             static_cast<uint32_t>(playFrames) >= attemptLimit) {
+    attemptOutcome->frames = playFrames;
+    attemptButtons->finished = true;
+  }
+}
+
+}  // namespace
+
+PlayOutcome PlayAttempt(int set, int stage, const std::vector<ScriptStep>* script,
+                        uint32_t frameLimit) {
+  PlayOutcome outcome;
+  PlayButtons buttons(script != nullptr ? *script : std::vector<ScriptStep>{});
+  attemptButtons = &buttons;
+  attemptOutcome = &outcome;
+  attemptLimit = frameLimit;
+  // No edge carries over from an attempt before.
+  std::memset(buttonHeld, 0, sizeof buttonHeld);
+  std::memset(buttonPrev, 0, sizeof buttonPrev);
+  std::memset(buttonPressed, 0, sizeof buttonPressed);
+  SetButtonSource(&buttons);
+  SetFrameHook(EndOfFrame);
+  PrepareAttempt(set, stage, script == nullptr);
+  StageSceneLoop();
+  SetFrameHook(nullptr);
+  SetButtonSource(nullptr);
+  attemptButtons = nullptr;
+  attemptOutcome = nullptr;
+  return outcome;
 }
 
 }  // namespace vek::stages

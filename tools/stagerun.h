@@ -3,8 +3,12 @@
 // virtual clock, and the progress record of a fresh attempt.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
+
+#include "core/headless.h"
 
 namespace vek::stages {
 
@@ -37,5 +41,23 @@ void StopHeadlessVideo();
 // Settings as on a fresh machine and the progress record of an attempt at
 // stage `stage` of set `set`, with the intro cut short.
 void PrepareAttempt(int set, int stage, bool playback);
+
+struct PlayOutcome {
+  bool cleared = false;
+  int32_t time = 0;    // packed as the records keep it, when cleared
+  int32_t throws = 0;  // when cleared
+  int32_t bonus = 0;   // when cleared
+  int32_t frames = 0;  // frames of play until the clear, the miss or the limit
+};
+
+// Plays one attempt at stage `stage` of set `set` in the current folder
+// (a scratch folder, with the headless video started) to its clear, its miss
+// or `frameLimit` frames of play. `script` is an input script whose frame
+// numbers count frames of play (0: from the first frame of play, N: from the
+// end of the N-th frame of play); without one the stage's time-record replay
+// in the folder is played back. Attempts can follow one another in the same
+// folder: each starts from a fresh progress record.
+PlayOutcome PlayAttempt(int set, int stage, const std::vector<ScriptStep>* script,
+                        uint32_t frameLimit);
 
 }  // namespace vek::stages

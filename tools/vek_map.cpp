@@ -29,7 +29,8 @@ const char* USAGE =
     "usage:\n"
     "  vek-map compile STAGE.stage GAMEDIR SET STAGE   write the four map files\n"
     "  vek-map text GAMEDIR SET STAGE                  print map files as stage text\n"
-    "  vek-map lint STAGE.stage...                     check stages; exit 1 on problems\n"
+    "  vek-map lint STAGE.stage...                     check stages; exit 1 on problems,\n"
+    "                                                  warn about misplaced scenery\n"
     "  vek-map build STAGESDIR GAMEDIR                 compile STAGESDIR/<set>/<n>.stage\n"
     "                                                  and write GAMEDIR/save/target\n"
     "  vek-map render STAGE.stage GAMEDIR OUT.png [SET STAGE]\n"
@@ -213,7 +214,15 @@ int main(int argc, char** argv) {
     bool ok = true;
     for (int i = 2; i < argc; ++i) {
       StageMap map;
-      ok = LoadStage(argv[i], map) && Lint(argv[i], map) && ok;
+      if (!LoadStage(argv[i], map)) {
+        ok = false;
+        continue;
+      }
+      ok = Lint(argv[i], map) && ok;
+      // Warnings about the look leave the exit status alone.
+      for (const Diagnostic& d : SceneryWarnings(map, argv[i])) {
+        std::fprintf(stderr, "%s\n", d.Text().c_str());
+      }
     }
     return ok ? 0 : 1;
   }

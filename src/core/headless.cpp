@@ -68,6 +68,21 @@ int ButtonByName(const std::string& name) {
   return -1;
 }
 
+std::string FormatInputScript(const std::vector<ScriptStep>& steps) {
+  std::string text;
+  for (const ScriptStep& step : steps) {
+    text += std::to_string(step.frame);
+    for (int b = 0; b < CONSOLE_BUTTONS; ++b) {
+      if ((step.buttons >> b) & 1u) {
+        text += ' ';
+        text += BUTTON_NAMES[b];
+      }
+    }
+    text += '\n';
+  }
+  return text;
+}
+
 bool ParseInputScript(const std::string& text, std::vector<ScriptStep>& steps,
                       std::string& error) {
   steps.clear();

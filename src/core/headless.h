@@ -24,6 +24,8 @@ bool ParseInputScript(const std::string& text, std::vector<ScriptStep>& steps,
                       std::string& error);
 // The console button number of a name such as "UPLEFT", or -1.
 int ButtonByName(const std::string& name);
+// The script text of steps, one line per step, as the parser reads it.
+std::string FormatInputScript(const std::vector<ScriptStep>& steps);
 
 class ScriptButtons : public ButtonSource {
  public:
