@@ -101,34 +101,60 @@ void PrepareAttempt(int set, int stage, bool playback) {
 
 namespace {
 
-// The script's buttons advance with the frames of play; once the attempt has
-// ended it holds the quit combination, which closes the stage scene after the
+// The input's buttons advance with the frames of play; once the attempt has
+// ended the quit combination is held, which closes the stage scene after the
 // current frame.
 class PlayButtons : public ButtonSource {
  public:
-  explicit PlayButtons(const std::vector<ScriptStep>& steps) : script_(steps) {}
-  // The script's frame N is the N-th frame of play: it has been pumped once
+  explicit PlayButtons(PlayInput* input) : input_(input) {
+    held_ = input_ != nullptr ? input_->Buttons(0) : 0;
+  }
+  // The input's frame N is the N-th frame of play: it has been pumped once
   // for every frame of play completed.
   void Pump() override {
     while (pumped_ + 1 < static_cast<uint32_t>(replayFrame)) {
-      script_.Pump();
       ++pumped_;
+      held_ = input_ != nullptr ? input_->Buttons(pumped_) : 0;
     }
   }
   bool Held(int button) override {
     if (finished && (button == BUTTON_START || button == BUTTON_L || button == BUTTON_R)) {
       return true;
     }
-    // Nothing is held before play: a button of the script's frame 0 then goes
-    // down in the sample that the first frame of play reads, so a press there
-    // counts as a press (it would otherwise be spent during the intro).
-    return !finished && StageState == STAGE_PLAY && script_.Held(button);
+    // Nothing is held before play: a button of frame 0 then goes down in the
+    // sample that the first frame of play reads, so a press there counts as
+    // a press (it would otherwise be spent during the intro).
+    return !finished && StageState == STAGE_PLAY && button >= 0 && button < 32 &&
+           ((held_ >> button) & 1u) != 0;
   }
+  bool Over() const { return input_ != nullptr && input_->Over(); }
   bool finished = false;
 
  private:
-  ScriptButtons script_;
+  PlayInput* input_;
+  uint32_t held_ = 0;
   uint32_t pumped_ = 0;
+};
+
+// An input script as play input.
+class ScriptInput : public PlayInput {
+ public:
+  explicit ScriptInput(const std::vector<ScriptStep>& steps) : script_(steps) {}
+  uint32_t Buttons(uint32_t frame) override {
+    while (pumps_ < frame) {
+      script_.Pump();
+      ++pumps_;
+    }
+    uint32_t held = 0;
+    for (int b = 0; b < CONSOLE_BUTTONS; ++b) {
+      held |= script_.Held(b) ? 1u << b : 0u;
+    }
+    return held;
+  }
+
+ private:
+  ScriptButtons script_;
+  uint32_t pumps_ = 0;
 };
 
 // The attempt under way, reached from the frame hook.
@@ -149,7 +175,7 @@ void EndOfFrame(uint32_t) {
     attemptOutcome->frames = playFrames;
     attemptButtons->finished = true;
   } else if (StageState == STAGE_MISS || StageState == STAGE_END ||
-             static_cast<uint32_t>(playFrames) >= attemptLimit) {
+             static_cast<uint32_t>(playFrames) >= attemptLimit || attemptButtons->Over()) {
     attemptOutcome->frames = playFrames;
     attemptButtons->finished = true;
   }
@@ -159,8 +185,16 @@ void EndOfFrame(uint32_t) {
 
 PlayOutcome PlayAttempt(int set, int stage, const std::vector<ScriptStep>* script,
                         uint32_t frameLimit) {
+  if (script == nullptr) {
+    return PlayAttempt(set, stage, static_cast<PlayInput*>(nullptr), frameLimit);
+  }
+  ScriptInput input(*script);
+  return PlayAttempt(set, stage, &input, frameLimit);
+}
+
+PlayOutcome PlayAttempt(int set, int stage, PlayInput* input, uint32_t frameLimit) {
   PlayOutcome outcome;
-  PlayButtons buttons(script != nullptr ? *script : std::vector<ScriptStep>{});
+  PlayButtons buttons(input);
   attemptButtons = &buttons;
   attemptOutcome = &outcome;
   attemptLimit = frameLimit;
@@ -170,7 +204,7 @@ PlayOutcome PlayAttempt(int set, int stage, const std::vector<ScriptStep>* scrip
   std::memset(buttonPressed, 0, sizeof buttonPressed);
   SetButtonSource(&buttons);
   SetFrameHook(EndOfFrame);
-  PrepareAttempt(set, stage, script == nullptr);
+  PrepareAttempt(set, stage, input == nullptr);
   StageSceneLoop();
   SetFrameHook(nullptr);
   SetButtonSource(nullptr);

@@ -50,13 +50,26 @@ struct PlayOutcome {
   int32_t frames = 0;  // frames of play until the clear, the miss or the limit
 };
 
+// The buttons of an attempt, asked for frame by frame as play goes on.
+class PlayInput {
+ public:
+  virtual ~PlayInput() = default;
+  // The buttons held from the end of the `frame`-th frame of play on (frame
+  // 0: from the first frame of play), asked once per frame in order, when
+  // the world is as that frame left it.
+  virtual uint32_t Buttons(uint32_t frame) = 0;
+  // True ends the attempt after the current frame.
+  virtual bool Over() const { return false; }
+};
+
 // Plays one attempt at stage `stage` of set `set` in the current folder
 // (a scratch folder, with the headless video started) to its clear, its miss
-// or `frameLimit` frames of play. `script` is an input script whose frame
-// numbers count frames of play (0: from the first frame of play, N: from the
-// end of the N-th frame of play); without one the stage's time-record replay
-// in the folder is played back. Attempts can follow one another in the same
-// folder: each starts from a fresh progress record.
+// or `frameLimit` frames of play. Without input the stage's time-record
+// replay in the folder is played back. Attempts can follow one another in
+// the same folder: each starts from a fresh progress record.
+PlayOutcome PlayAttempt(int set, int stage, PlayInput* input, uint32_t frameLimit);
+// The same with an input script whose frame numbers count frames of play
+// (0: from the first frame of play, N: from the end of the N-th frame of play).
 PlayOutcome PlayAttempt(int set, int stage, const std::vector<ScriptStep>* script,
                         uint32_t frameLimit);
 

@@ -8,6 +8,9 @@
 //     in); exit 0 when nothing cleared, 1 when something did.
 //   vek-probe --dir GAMEDIR --set S --stage N --drop-throws SCRIPT
 //     exit 0 when SCRIPT clears and no script without one of its throws does.
+//   vek-probe --dir GAMEDIR --set S --stage N --route ROUTE [--out SCRIPT]
+//     plays a route (see route.h) and prints the input script it became;
+//     exit 0 when it clears the stage.
 
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +21,7 @@
 #include "core/files.h"
 #include "core/headless.h"
 #include "probe.h"
+#include "route.h"
 #include "stagefile.h"
 #include "stagerun.h"
 
@@ -31,13 +35,17 @@ const char* USAGE =
     "usage: vek-probe --dir GAMEDIR --set S --stage N|A-B [--seeds K] [--first-seed K]\n"
     "                 [--rhythm-step D] [--frames F] [--save DIR] [--quiet]\n"
     "       vek-probe --dir GAMEDIR --set S --stage N --drop-throws SCRIPT\n"
+    "       vek-probe --dir GAMEDIR --set S --stage N --route ROUTE [--out SCRIPT]\n"
     "  The family: holding either direction; walking either way tapping jump,\n"
     "  throw, both, or jump with a throw half a period later, at every D-th\n"
     "  rhythm from 8 to 128 frames (default D 8); walking back and forth;\n"
     "  one to three throws and then a walk; K random mashing scripts (default\n"
     "  32). Each script gets F frames of play (default 1875, 30 s).\n"
     "  --save DIR writes each clearing script to DIR/<stage>-<n>.txt instead\n"
-    "  of printing it; --quiet prints neither.\n";
+    "  of printing it; --quiet prints neither.\n"
+    "  --drop-throws: plays SCRIPT, then SCRIPT with each of its throws left out.\n"
+    "  --route: turns moves such as 'right until x>=300', 'jump', 'left throw',\n"
+    "  'wait ground' into an input script, writing it to SCRIPT or stdout.\n";
 
 bool ParseInt(const char* s, int& v) {
   char* end = nullptr;
@@ -106,6 +114,8 @@ struct Settings {
   std::string saveDir;
   bool quiet = false;
   std::string dropThrows;
+  std::string route;
+  std::string out;
 };
 
 // The family on one stage; the number of clearing scripts.
@@ -164,6 +174,30 @@ int DropThrows(const Settings& s, const std::vector<ScriptStep>& steps) {
   return stillClears == 0 ? 0 : 1;
 }
 
+// The route's moves as a script, with a note per move on stderr.
+int Route(const Settings& s, const std::vector<RouteMove>& moves) {
+  const RouteResult r = PlayRoute(s.set, s.firstStage, moves);
+  for (const std::string& note : r.notes) {
+    std::fprintf(stderr, "%s\n", note.c_str());
+  }
+  if (!r.error.empty()) {
+    std::fprintf(stderr, "vek-probe: %s\n", r.error.c_str());
+  }
+  const std::string text = FormatInputScript(r.script);
+  if (s.out.empty()) {
+    std::fputs(text.c_str(), stdout);
+  } else if (WriteFileBytes(s.out.c_str(), text.data(), static_cast<int>(text.size())) != 0) {
+    std::fprintf(stderr, "vek-probe: cannot write %s\n", s.out.c_str());
+    return 2;
+  }
+  if (r.outcome.cleared) {
+    std::fprintf(stderr, "cleared %s\n", Figures(r.outcome).c_str());
+    return 0;
+  }
+  std::fprintf(stderr, "not cleared frames=%d\n", r.outcome.frames);
+  return 1;
+}
+
 bool ParseArgs(int argc, char** argv, Settings& s) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -193,12 +227,17 @@ bool ParseArgs(int argc, char** argv, Settings& s) {
       s.saveDir = value;
     } else if (arg == "--drop-throws") {
       s.dropThrows = value;
+    } else if (arg == "--route") {
+      s.route = value;
+    } else if (arg == "--out") {
+      s.out = value;
     } else {
       return false;
     }
   }
   return !s.gameDir.empty() && s.set >= 0 && s.set <= 2 && s.firstStage >= 1 &&
-         s.lastStage <= 50 && (s.dropThrows.empty() || s.firstStage == s.lastStage);
+         s.lastStage <= 50 &&
+         ((s.dropThrows.empty() && s.route.empty()) || s.firstStage == s.lastStage);
 }
 
 }  // namespace
@@ -221,7 +260,22 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  std::vector<RouteMove> moves;
+  if (!s.route.empty()) {
+    std::string text, error;
+    if (!ReadWholeFile(s.route, text)) {
+      std::fprintf(stderr, "vek-probe: cannot read %s\n", s.route.c_str());
+      return 2;
+    }
+    if (!ParseRoute(text, moves, error)) {
+      std::fprintf(stderr, "vek-probe: %s: %s\n", s.route.c_str(), error.c_str());
+      return 2;
+    }
+  }
   std::error_code ec;
+  if (!s.out.empty()) {
+    s.out = fs::absolute(s.out, ec).string();
+  }
   if (!s.saveDir.empty()) {
     fs::create_directories(s.saveDir, ec);
     s.saveDir = fs::absolute(s.saveDir, ec).string();
@@ -244,7 +298,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   int status = 0;
-  if (!s.dropThrows.empty()) {
+  if (!s.route.empty()) {
+    status = Route(s, moves);
+  } else if (!s.dropThrows.empty()) {
     status = DropThrows(s, steps);
   } else {
     const std::vector<ProbeScript> family = ProbeFamily(s.family);
