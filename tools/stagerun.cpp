@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "core/config.h"
+#include "core/files.h"
 #include "core/headless.h"
 #include "core/frame.h"
 #include "core/image.h"
@@ -30,8 +31,8 @@ bool Scratch::Make(const fs::path& gameDir, int set, const ScratchOptions& optio
                    std::string& error) {
   std::error_code ec;
   const fs::path game = fs::absolute(gameDir, ec);
-  // In memory where the system offers it: the game flushes storage after
-  // every file it reads or writes, and an attempt reads and writes a dozen.
+  // In memory where the system offers it: an attempt reads and writes a
+  // dozen files.
   char shm[] = "/dev/shm/vek-stage-XXXXXX";
   char tmp[] = "/tmp/vek-stage-XXXXXX";
   char* tmpl = mkdtemp(shm) != nullptr ? shm : tmp;
@@ -54,7 +55,11 @@ bool Scratch::Make(const fs::path& gameDir, int set, const ScratchOptions& optio
   return true;
 }
 
-void Scratch::Enter() { fs::current_path(path_); }
+void Scratch::Enter() {
+  fs::current_path(path_);
+  // Nothing in a scratch folder outlives the tool.
+  SetStorageFlush(false);
+}
 
 bool StartHeadlessVideo(std::string& error) {
   setenv("SDL_VIDEODRIVER", "dummy", 1);

@@ -13,8 +13,14 @@ namespace vek {
 
 namespace {
 
+bool flushStorage = true;
+
 // The memory card must be flushed after every file operation, reads included.
-void SyncStorage() { sync(); }
+void SyncStorage() {
+  if (flushStorage) {
+    sync();
+  }
+}
 
 std::string TempPathFor(const char* path) {
   std::string tmp(path);
@@ -51,7 +57,7 @@ int WriteFileBytes(const char* path, const void* buffer, int length) {
   bool ok = length == 0 || std::fwrite(buffer, 1, static_cast<size_t>(length), f) ==
                                static_cast<size_t>(length);
   ok = (std::fflush(f) == 0) && ok;
-  ok = (fsync(fileno(f)) == 0) && ok;
+  ok = (!flushStorage || fsync(fileno(f)) == 0) && ok;
   ok = (std::fclose(f) == 0) && ok;
   if (!ok || std::rename(tmp.c_str(), path) != 0) {
     std::remove(tmp.c_str());
@@ -62,6 +68,8 @@ int WriteFileBytes(const char* path, const void* buffer, int length) {
   Trace("write %s", path);
   return 0;
 }
+
+void SetStorageFlush(bool on) { flushStorage = on; }
 
 int ReadFileWords(const char* path, int32_t* words, int count) {
   std::vector<unsigned char> bytes(static_cast<size_t>(count) * 4);
