@@ -1,6 +1,7 @@
 #include "probe.h"
 
 #include "core/input.h"
+#include "stage/stage.h"
 
 namespace vek::stages {
 
@@ -72,9 +73,12 @@ class Random {
   uint64_t state_;
 };
 
-void AddScript(std::vector<ProbeScript>& family, std::string name, const Timeline& timeline) {
-  family.push_back({std::move(name), timeline.Steps()});
+void AddScript(std::vector<ProbeScript>& family, std::string name, const Timeline& timeline,
+               uint32_t periodStart = 0, uint32_t period = 0) {
+  family.push_back({std::move(name), timeline.Steps(), periodStart, period});
 }
+
+uint32_t Gcd(uint32_t a, uint32_t b) { return b == 0 ? a : Gcd(b, a % b); }
 
 // Walking one way with taps at a fixed rhythm: jump, throw, both at once, or
 // a jump with a throw half a period later (at the top of a short rhythm's jump).
@@ -92,10 +96,11 @@ void AddRhythms(std::vector<ProbeScript>& family, const ProbeOptions& o, uint32_
     both.TapEvery(period, 0, JUMP | THROW);
     offset.TapEvery(period, 0, JUMP);
     offset.TapEvery(period, period / 2, THROW);
-    AddScript(family, dir + " jump" + every, jump);
-    AddScript(family, dir + " throw" + every, throwing);
-    AddScript(family, dir + " jump+throw" + every, both);
-    AddScript(family, dir + " jump" + every + " throw+" + std::to_string(r / 2), offset);
+    AddScript(family, dir + " jump" + every, jump, 0, period);
+    AddScript(family, dir + " throw" + every, throwing, 0, period);
+    AddScript(family, dir + " jump+throw" + every, both, 0, period);
+    AddScript(family, dir + " jump" + every + " throw+" + std::to_string(r / 2), offset, 0,
+              period);
   }
 }
 
@@ -109,14 +114,16 @@ void AddAlternations(std::vector<ProbeScript>& family, const ProbeOptions& o) {
         for (uint32_t f = 0, k = 0; f < o.frames; f += span, ++k) {
           t.Hold(f, f + span, k % 2 == 0 ? first : Opposite(first));
         }
+        uint32_t period = 2 * span;
         if (jumping) {
           t.TapEvery(20, 0, JUMP);
+          period = period / Gcd(period, 20) * 20;
         }
         AddScript(family,
                   std::string("alternate ") + DirectionName(first) + "/" +
                       DirectionName(Opposite(first)) + " every " + std::to_string(span) +
                       (jumping ? " jump/20" : ""),
-                  t);
+                  t, 0, period);
       }
     }
   }
@@ -142,7 +149,7 @@ void AddThrowThenWalk(std::vector<ProbeScript>& family, const ProbeOptions& o) {
                     std::to_string(count) + " throw" + (count > 1 ? "s " : " ") +
                         DirectionName(aim) + " then " + DirectionName(walk) +
                         (jumping ? " jump/24" : ""),
-                    t);
+                    t, start, jumping ? 24 : 1);
         }
       }
     }
@@ -194,7 +201,7 @@ std::vector<ProbeScript> ProbeFamily(const ProbeOptions& options) {
   for (uint32_t direction : {RIGHT, LEFT}) {
     Timeline hold(o.frames);
     hold.Hold(0, o.frames, direction);
-    AddScript(family, std::string("hold ") + DirectionName(direction), hold);
+    AddScript(family, std::string("hold ") + DirectionName(direction), hold, 0, 1);
   }
   for (uint32_t direction : {RIGHT, LEFT}) {
     AddRhythms(family, o, direction);
@@ -203,6 +210,55 @@ std::vector<ProbeScript> ProbeFamily(const ProbeOptions& options) {
   AddThrowThenWalk(family, o);
   AddMashing(family, o);
   return family;
+}
+
+namespace {
+
+// FNV-1a over the bytes of play records.
+class Hasher {
+ public:
+  template <typename T>
+  void Add(const T& value) {
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(&value);
+    for (size_t i = 0; i < sizeof value; ++i) {
+      hash_ = (hash_ ^ p[i]) * 0x100000001B3ULL;
+    }
+  }
+  uint64_t hash() const { return hash_; }
+
+ private:
+  uint64_t hash_ = 0xCBF29CE484222325ULL;
+};
+
+}  // namespace
+
+uint64_t PlayStateHash() {
+  Hasher h;
+  for (int32_t v : {player.x, player.y, player.state, player.faceLeft, player.life,
+                    player.fallTick, player.vLevel, player.safeX, player.safeY, player.invincible,
+                    player.throwAngle, player.throwLatch, player.rideFlag, player.blockSide,
+                    player.pushX, player.moveX}) {
+    h.Add(v);
+  }
+  h.Add(ObjectPool);
+  h.Add(ShotPool);
+  h.Add(EnemyPool);
+  for (int32_t v : {StageState, enemyCount, bonusTaken, static_cast<int32_t>(stageNo)}) {
+    h.Add(v);
+  }
+  return h.hash();
+}
+
+uint32_t ProbeInput::Buttons(uint32_t frame) {
+  const uint32_t p = script_.period;
+  // From two periods in, the buttons before every compared frame repeat too,
+  // so equal worlds a period apart go on equal for ever.
+  if (p != 0 && frame >= script_.periodStart + p && (frame - script_.periodStart) % p == 0) {
+    const uint64_t hash = PlayStateHash();
+    looped_ = frame >= script_.periodStart + 2 * p && hash == lastHash_;
+    lastHash_ = hash;
+  }
+  return ScriptInput::Buttons(frame);
 }
 
 std::vector<ThrowPress> ThrowPresses(const std::vector<ScriptStep>& steps) {

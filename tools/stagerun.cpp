@@ -141,27 +141,6 @@ class PlayButtons : public ButtonSource {
   uint32_t pumped_ = 0;
 };
 
-// An input script as play input.
-class ScriptInput : public PlayInput {
- public:
-  explicit ScriptInput(const std::vector<ScriptStep>& steps) : script_(steps) {}
-  uint32_t Buttons(uint32_t frame) override {
-    while (pumps_ < frame) {
-      script_.Pump();
-      ++pumps_;
-    }
-    uint32_t held = 0;
-    for (int b = 0; b < CONSOLE_BUTTONS; ++b) {
-      held |= script_.Held(b) ? 1u << b : 0u;
-    }
-    return held;
-  }
-
- private:
-  ScriptButtons script_;
-  uint32_t pumps_ = 0;
-};
-
 // The attempt under way, reached from the frame hook.
 PlayButtons* attemptButtons = nullptr;
 PlayOutcome* attemptOutcome = nullptr;
@@ -187,6 +166,18 @@ void EndOfFrame(uint32_t) {
 }
 
 }  // namespace
+
+uint32_t ScriptInput::Buttons(uint32_t frame) {
+  while (pumps_ < frame) {
+    script_.Pump();
+    ++pumps_;
+  }
+  uint32_t held = 0;
+  for (int b = 0; b < CONSOLE_BUTTONS; ++b) {
+    held |= script_.Held(b) ? 1u << b : 0u;
+  }
+  return held;
+}
 
 PlayOutcome PlayAttempt(int set, int stage, const std::vector<ScriptStep>* script,
                         uint32_t frameLimit) {

@@ -62,6 +62,17 @@ class PlayInput {
   virtual bool Over() const { return false; }
 };
 
+// An input script as play input.
+class ScriptInput : public PlayInput {
+ public:
+  explicit ScriptInput(const std::vector<ScriptStep>& steps) : script_(steps) {}
+  uint32_t Buttons(uint32_t frame) override;
+
+ private:
+  ScriptButtons script_;
+  uint32_t pumps_ = 0;
+};
+
 // Plays one attempt at stage `stage` of set `set` in the current folder
 // (a scratch folder, with the headless video started) to its clear, its miss
 // or `frameLimit` frames of play. Without input the stage's time-record

@@ -34,6 +34,7 @@ namespace {
 const char* USAGE =
     "usage: vek-probe --dir GAMEDIR --set S --stage N|A-B [--seeds K] [--first-seed K]\n"
     "                 [--rhythm-step D] [--frames F] [--save DIR] [--quiet]\n"
+    "                 [--no-early-stop]\n"
     "       vek-probe --dir GAMEDIR --set S --stage N --drop-throws SCRIPT\n"
     "       vek-probe --dir GAMEDIR --set S --stage N --route ROUTE [--out SCRIPT]\n"
     "  The family: holding either direction; walking either way tapping jump,\n"
@@ -42,7 +43,8 @@ const char* USAGE =
     "  one to three throws and then a walk; K random mashing scripts (default\n"
     "  32). Each script gets F frames of play (default 1875, 30 s).\n"
     "  --save DIR writes each clearing script to DIR/<stage>-<n>.txt instead\n"
-    "  of printing it; --quiet prints neither.\n"
+    "  of printing it; --quiet prints neither. A script whose buttons repeat is\n"
+    "  given up once the world repeats with them, unless --no-early-stop.\n"
     "  --drop-throws: plays SCRIPT, then SCRIPT with each of its throws left out.\n"
     "  --route: turns moves such as 'right until x>=300', 'jump', 'left throw',\n"
     "  'wait ground' into an input script, writing it to SCRIPT or stdout.\n";
@@ -113,6 +115,7 @@ struct Settings {
   ProbeOptions family;
   std::string saveDir;
   bool quiet = false;
+  bool earlyStop = true;
   std::string dropThrows;
   std::string route;
   std::string out;
@@ -123,7 +126,13 @@ int ProbeStage(const Settings& s, int stage, const std::vector<ProbeScript>& fam
   const Targets targets = TargetsOf(s.gameDir, s.set, stage);
   int cleared = 0, withinTargets = 0;
   for (const ProbeScript& script : family) {
-    const PlayOutcome o = PlayAttempt(s.set, stage, &script.steps, s.family.frames);
+    ProbeInput input(script);
+    PlayOutcome o;
+    if (s.earlyStop) {
+      o = PlayAttempt(s.set, stage, &input, s.family.frames);
+    } else {
+      o = PlayAttempt(s.set, stage, &script.steps, s.family.frames);
+    }
     if (!o.cleared) {
       continue;
     }
@@ -203,6 +212,10 @@ bool ParseArgs(int argc, char** argv, Settings& s) {
     const std::string arg = argv[i];
     if (arg == "--quiet") {
       s.quiet = true;
+      continue;
+    }
+    if (arg == "--no-early-stop") {
+      s.earlyStop = false;
       continue;
     }
     if (i + 1 >= argc) {
