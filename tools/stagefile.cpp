@@ -308,6 +308,7 @@ bool ParseStage(const std::string& text, const std::string& file, StageMap& map,
       }
       map.layers[LAYER_TILES1][HEADER_WORD + side * 2] = 1;
       map.layers[LAYER_TILES1][HEADER_WORD + side * 2 + 1] = static_cast<int32_t>(target);
+      map.exitLine[side] = lineNo;
     } else if (key == "backdrops") {
       if (args.size() != 5) {
         fail(lineNo, "backdrops needs five numbers");
@@ -487,6 +488,20 @@ bool KnownTile(int32_t v) { return v >= 0 && v < 1000 && v % 100 < 36; }
 bool IsWallTile(int32_t v) { return v >= 100 && v <= 299; }
 
 }  // namespace
+
+std::vector<Diagnostic> LintExits(const StageMap& map, const std::string& file,
+                                  const std::set<int>& stagesInSet) {
+  std::vector<Diagnostic> out;
+  for (int side = 0; side < 4; ++side) {
+    const int32_t target = map.Header(side * 2 + 1);
+    if (map.Header(side * 2) == 1 && stagesInSet.count(target) == 0) {
+      out.push_back({file, map.exitLine[side],
+                     std::string("the ") + EXIT_NAMES[side] + " exit leads to stage " +
+                         std::to_string(target) + ", which this set does not have"});
+    }
+  }
+  return out;
+}
 
 std::vector<Diagnostic> LintStage(const StageMap& map, const std::string& file) {
   std::vector<Diagnostic> out;

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,7 @@ struct StageMap {
   // Source lines, for messages: each visible grid row, and the start line.
   std::array<std::array<int, VIEW_ROWS>, LAYER_COUNT> rowLine{};
   int startLine = 0;
+  std::array<int, 4> exitLine{};  // top, bottom, left, right; 0 without an exit line
 
   StageMap();
   int32_t Cell(int layer, int column, int fileRow) const;
@@ -61,6 +63,10 @@ std::string FormatStage(const StageMap& map);
 
 // Problems that make a stage unfit to ship; empty when it is fine.
 std::vector<Diagnostic> LintStage(const StageMap& map, const std::string& file);
+// Exits that lead to a stage the set does not have (`stagesInSet`): the game
+// would load an empty area there, which counts as a clear.
+std::vector<Diagnostic> LintExits(const StageMap& map, const std::string& file,
+                                  const std::set<int>& stagesInSet);
 
 // Scenery that looks wrong, as warnings: a piece that stands on the ground
 // (tuft, flowers, bush, rock, signpost, fence, lamp, crystal, barrel, torch,

@@ -106,20 +106,25 @@ void PrepareAttempt(int set, int stage, bool playback) {
 
 namespace {
 
-// The input's buttons advance with the frames of play; once the attempt has
-// ended the quit combination is held, which closes the stage scene after the
-// current frame.
+// The input's buttons advance with every frame from the first frame of play
+// on, paused frames included, so a script can pause and resume; without a
+// pause they are exactly the frames of play. Once the attempt has ended the
+// quit combination is held, which closes the stage scene after the current
+// frame.
 class PlayButtons : public ButtonSource {
  public:
   explicit PlayButtons(PlayInput* input) : input_(input) {
     held_ = input_ != nullptr ? input_->Buttons(0) : 0;
   }
-  // The input's frame N is the N-th frame of play: it has been pumped once
-  // for every frame of play completed.
+  // Pumped at the end of every frame: the frame that ends in play is the
+  // last one before play (the intro's), and from then on every frame counts.
   void Pump() override {
-    while (pumped_ + 1 < static_cast<uint32_t>(replayFrame)) {
-      ++pumped_;
-      held_ = input_ != nullptr ? input_->Buttons(pumped_) : 0;
+    ++pumps_;
+    if (begun_) {
+      ++frames_;
+      held_ = input_ != nullptr ? input_->Buttons(frames_) : 0;
+    } else if (StageState == STAGE_PLAY) {
+      begun_ = true;
     }
   }
   bool Held(int button) override {
@@ -129,17 +134,24 @@ class PlayButtons : public ButtonSource {
     // Nothing is held before play: a button of frame 0 then goes down in the
     // sample that the first frame of play reads, so a press there counts as
     // a press (it would otherwise be spent during the intro).
-    return !finished && StageState == STAGE_PLAY && button >= 0 && button < 32 &&
-           ((held_ >> button) & 1u) != 0;
+    return !finished && begun_ && button >= 0 && button < 32 && ((held_ >> button) & 1u) != 0;
   }
   bool Over() const { return input_ != nullptr && input_->Over(); }
+  // Frames run since play began, paused ones included; frames of the attempt.
+  uint32_t frames() const { return frames_; }
+  uint32_t pumps() const { return pumps_; }
   bool finished = false;
 
  private:
   PlayInput* input_;
   uint32_t held_ = 0;
-  uint32_t pumped_ = 0;
+  bool begun_ = false;
+  uint32_t frames_ = 0;
+  uint32_t pumps_ = 0;
 };
+
+// Frames the stage may take to begin play; an attempt that never gets there ends.
+constexpr uint32_t START_FRAMES_LIMIT = 1000;
 
 // The attempt under way, reached from the frame hook.
 PlayButtons* attemptButtons = nullptr;
@@ -159,7 +171,9 @@ void EndOfFrame(uint32_t) {
     attemptOutcome->frames = playFrames;
     attemptButtons->finished = true;
   } else if (StageState == STAGE_MISS || StageState == STAGE_END ||
-             static_cast<uint32_t>(playFrames) >= attemptLimit || attemptButtons->Over()) {
+             attemptButtons->frames() >= attemptLimit ||
+             attemptButtons->pumps() >= attemptLimit + START_FRAMES_LIMIT ||
+             attemptButtons->Over()) {
     attemptOutcome->frames = playFrames;
     attemptButtons->finished = true;
   }

@@ -54,9 +54,9 @@ struct PlayOutcome {
 class PlayInput {
  public:
   virtual ~PlayInput() = default;
-  // The buttons held from the end of the `frame`-th frame of play on (frame
-  // 0: from the first frame of play), asked once per frame in order, when
-  // the world is as that frame left it.
+  // The buttons held from the end of the `frame`-th frame since play began
+  // on, paused frames included (frame 0: from the first frame of play),
+  // asked once per frame in order, when the world is as that frame left it.
   virtual uint32_t Buttons(uint32_t frame) = 0;
   // True ends the attempt after the current frame.
   virtual bool Over() const { return false; }
@@ -75,12 +75,12 @@ class ScriptInput : public PlayInput {
 
 // Plays one attempt at stage `stage` of set `set` in the current folder
 // (a scratch folder, with the headless video started) to its clear, its miss
-// or `frameLimit` frames of play. Without input the stage's time-record
+// or `frameLimit` frames since play began (paused ones included). Without input the stage's time-record
 // replay in the folder is played back. Attempts can follow one another in
 // the same folder: each starts from a fresh progress record.
 PlayOutcome PlayAttempt(int set, int stage, PlayInput* input, uint32_t frameLimit);
-// The same with an input script whose frame numbers count frames of play
-// (0: from the first frame of play, N: from the end of the N-th frame of play).
+// The same with an input script whose frame numbers count the frames since
+// play began (0: from the first frame of play, N: from the end of the N-th).
 PlayOutcome PlayAttempt(int set, int stage, const std::vector<ScriptStep>* script,
                         uint32_t frameLimit);
 

@@ -64,8 +64,28 @@ bool LoadStage(const std::string& path, StageMap& map) {
   return true;
 }
 
+// The stage numbers of the <n>.stage files beside a stage file: its set.
+std::set<int> StagesBeside(const std::string& path) {
+  std::set<int> stages;
+  std::error_code ec;
+  fs::path folder = fs::path(path).parent_path();
+  if (folder.empty()) {
+    folder = ".";
+  }
+  for (const auto& entry : fs::directory_iterator(folder, ec)) {
+    int stage = 0;
+    if (entry.path().extension() == ".stage" && ParseNumber(entry.path().stem().c_str(), stage)) {
+      stages.insert(stage);
+    }
+  }
+  return stages;
+}
+
 bool Lint(const std::string& path, const StageMap& map) {
-  const auto problems = LintStage(map, path);
+  auto problems = LintStage(map, path);
+  for (Diagnostic& d : LintExits(map, path, StagesBeside(path))) {
+    problems.push_back(d);
+  }
   for (const Diagnostic& d : problems) {
     std::fprintf(stderr, "%s\n", d.Text().c_str());
   }

@@ -33,10 +33,11 @@ namespace {
 const char* USAGE =
     "usage: vek-replay --dir GAMEDIR --set S --stage N [--write-replay OUT] FILE\n"
     "  FILE: a replay file, or an input script in vek-headless's format whose\n"
-    "  frame numbers count frames of play (0: from the first frame of play,\n"
-    "  N: from the end of the N-th frame of play)\n";
+    "  frame numbers count the frames from the first frame of play on, paused\n"
+    "  frames included (0: from the first frame of play, N: from the end of the\n"
+    "  N-th of those frames); X pauses, B or Y in the pause menu resumes\n";
 
-// Extra play frames an input script gets after its last line.
+// Extra frames an input script gets after its last line.
 constexpr uint32_t SCRIPT_GRACE_FRAMES = 3600;
 
 bool IsInputScript(const std::string& text) {

@@ -1,7 +1,9 @@
 #include "core/files.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -22,10 +24,36 @@ void SyncStorage() {
   }
 }
 
-std::string TempPathFor(const char* path) {
-  std::string tmp(path);
-  tmp += ".tmp";
-  return tmp;
+// Creates a new file beside path under a name no other file has (path and
+// six random characters), so that nothing already there is overwritten.
+// The descriptor, or -1; `tmp` receives the name.
+int CreateTempBeside(const char* path, std::string& tmp) {
+  tmp = path;
+  tmp += ".XXXXXX";
+  const int fd = mkstemp(tmp.data());
+  if (fd < 0) {
+    return -1;
+  }
+  // mkstemp makes the file private; a save gets the usual permissions.
+  const mode_t mask = umask(0);
+  umask(mask);
+  fchmod(fd, 0666 & ~mask);
+  return fd;
+}
+
+bool WriteAll(int fd, const unsigned char* bytes, size_t length) {
+  while (length > 0) {
+    const ssize_t n = write(fd, bytes, length);
+    if (n < 0 && errno == EINTR) {
+      continue;
+    }
+    if (n <= 0) {
+      return false;
+    }
+    bytes += n;
+    length -= static_cast<size_t>(n);
+  }
+  return true;
 }
 
 }  // namespace
@@ -49,16 +77,14 @@ int WriteFileBytes(const char* path, const void* buffer, int length) {
   if (length < 0) {
     return -1;
   }
-  const std::string tmp = TempPathFor(path);
-  FILE* f = std::fopen(tmp.c_str(), "wb");
-  if (f == nullptr) {
+  std::string tmp;
+  const int fd = CreateTempBeside(path, tmp);
+  if (fd < 0) {
     return -1;
   }
-  bool ok = length == 0 || std::fwrite(buffer, 1, static_cast<size_t>(length), f) ==
-                               static_cast<size_t>(length);
-  ok = (std::fflush(f) == 0) && ok;
-  ok = (!flushStorage || fsync(fileno(f)) == 0) && ok;
-  ok = (std::fclose(f) == 0) && ok;
+  bool ok = WriteAll(fd, static_cast<const unsigned char*>(buffer), static_cast<size_t>(length));
+  ok = (!flushStorage || fsync(fd) == 0) && ok;
+  ok = (close(fd) == 0) && ok;
   if (!ok || std::rename(tmp.c_str(), path) != 0) {
     std::remove(tmp.c_str());
     SyncStorage();

@@ -1,7 +1,8 @@
 // Whole-file helpers. Every file the game keeps is a fixed-size array of
 // little-endian 32-bit words, read and written whole. Writes replace the old
-// file atomically (temporary file, flush, rename, sync), so a power cut during
-// a save leaves either the old file or the new one.
+// file atomically (a new temporary file of a name of its own beside it, write,
+// fsync, close, rename, sync), so a power cut during a save leaves either the
+// old file or the new one, and no other file is touched.
 #pragma once
 
 #include <cstddef>

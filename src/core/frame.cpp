@@ -30,15 +30,23 @@ void SetFrameHook(FrameHook hook) { frameHook = hook; }
 
 namespace {
 
+// Adds one to a clock word and tells whether it passed `limit`. In 64 bits:
+// a hand-edited word may hold anything up to the int maximum.
+bool Tick(int32_t& word, int32_t limit) {
+  const int64_t next = static_cast<int64_t>(word) + 1;
+  word = static_cast<int32_t>(next > limit ? limit + 1 : next);
+  return next > limit;
+}
+
 void AdvancePlayClock() {
   int32_t* c = ConfigBlock;
-  if (++c[cfg::playFrames] > 59) {
+  if (Tick(c[cfg::playFrames], 59)) {
     c[cfg::playFrames] = 0;
-    if (++c[cfg::playSeconds] > 59) {
+    if (Tick(c[cfg::playSeconds], 59)) {
       c[cfg::playSeconds] = 0;
-      if (++c[cfg::playMinutes] > 59) {
+      if (Tick(c[cfg::playMinutes], 59)) {
         c[cfg::playMinutes] = 0;
-        if (++c[cfg::playHours] > 998) {
+        if (Tick(c[cfg::playHours], 998)) {
           c[cfg::playHours] = 999;
         }
       }

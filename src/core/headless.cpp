@@ -73,7 +73,7 @@ std::string FormatInputScript(const std::vector<ScriptStep>& steps) {
   for (const ScriptStep& step : steps) {
     text += std::to_string(step.frame);
     for (int b = 0; b < CONSOLE_BUTTONS; ++b) {
-      if ((step.buttons >> b) & 1u) {
+      if ((step.buttons >> b & 1u) != 0) {
         text += ' ';
         text += BUTTON_NAMES[b];
       }

@@ -24,7 +24,7 @@ bool ParseInputScript(const std::string& text, std::vector<ScriptStep>& steps,
                       std::string& error);
 // The console button number of a name such as "UPLEFT", or -1.
 int ButtonByName(const std::string& name);
-// The script text of steps, one line per step, as the parser reads it.
+// Steps written back in the input format, one line each.
 std::string FormatInputScript(const std::vector<ScriptStep>& steps);
 
 class ScriptButtons : public ButtonSource {

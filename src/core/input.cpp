@@ -16,6 +16,7 @@ int32_t buttonPressed[BUTTON_SLOTS];
 namespace {
 ButtonSource* buttonSource = nullptr;
 SDL_Joystick* joystick = nullptr;
+bool consumed[BUTTON_SLOTS];
 }  // namespace
 
 void SetButtonSource(ButtonSource* source) { buttonSource = source; }
@@ -30,6 +31,7 @@ void InitInput() {
   std::memset(buttonHeld, 0, sizeof buttonHeld);
   std::memset(buttonPrev, 0, sizeof buttonPrev);
   std::memset(buttonPressed, 0, sizeof buttonPressed);
+  std::memset(consumed, 0, sizeof consumed);
   OpenJoystick();
 }
 
@@ -84,6 +86,12 @@ void ReadInput() {
   buttonHeld[BUTTON_LEFT] = left;
   buttonHeld[BUTTON_RIGHT] = right;
   for (int b = 0; b < BUTTON_SLOTS; ++b) {
+    if (consumed[b]) {
+      consumed[b] = buttonHeld[b] != 0;
+      buttonHeld[b] = 0;
+    }
+  }
+  for (int b = 0; b < BUTTON_SLOTS; ++b) {
     buttonPressed[b] = (buttonPrev[b] == 0 && buttonHeld[b] != 0) ? 1 : 0;
     buttonPrev[b] = buttonHeld[b];
   }
@@ -96,6 +104,12 @@ int IsPressed(long long button) { return ReadAt(buttonPressed, button) == 1 ? 1 
 int DecidePressed() { return IsPressed(BUTTON_B); }
 
 int CancelPressed() { return IsPressed(BUTTON_Y); }
+
+void ConsumePress(long long button) {
+  if (button >= 0 && button < BUTTON_SLOTS) {
+    consumed[button] = true;
+  }
+}
 
 int32_t KeyButton(int role) {
   // Key-map words 0..11 only; a hand-edited word outside 0..19 names no button.

@@ -60,6 +60,10 @@ int IsHeld(long long button);
 int IsPressed(long long button);
 int DecidePressed();
 int CancelPressed();
+// The press of `button` is used up: from the next sample on the button counts
+// as up until the source releases it, so a press that closed a menu does not
+// also act in the scene behind it.
+void ConsumePress(long long button);
 
 // The button that plays a key-map role (ConfigBlock words 0..11).
 int32_t KeyButton(int role);

@@ -108,10 +108,30 @@ void MoveCursor(int delta) {
   optionCursor = OPTION_MENU[next].id;
 }
 
+// From a number past the last one the open gallery shows (reached while it
+// was closed), the next step goes to the last number, or the nearest picture
+// below it that exists.
+bool StepGalleryBackInRange() {
+  int& value = optValue[OPT_GALLERY];
+  if (value <= GALLERY_LAST) {
+    return false;
+  }
+  for (value = GALLERY_LAST; value > 0; --value) {
+    if (LoadGalleryPicture() == 0) {
+      return true;
+    }
+  }
+  LoadGalleryPicture();
+  return true;
+}
+
 void ValueDown() {
   PlaySe(SE_SELECT);
   const OptionItem& item = CurrentItem();
   if (item.maxValue == NO_VALUE) {
+    return;
+  }
+  if (item.id == OPT_GALLERY && galleryOpen == 1 && StepGalleryBackInRange()) {
     return;
   }
   if (optValue[item.id] > 0) {
@@ -135,6 +155,9 @@ void ValueUp() {
       if (value < INT_MAX) {
         ++value;
       }
+      return;
+    }
+    if (StepGalleryBackInRange()) {
       return;
     }
     if (value < item.maxValue) {

@@ -62,6 +62,10 @@ void Catch(EnemyRecord& e) {
 }  // namespace
 
 void UpdateEnemies() {
+  // Nothing is caught or cleared while the pause menu is up, and the map
+  // viewer only looks: it never clears a stage.
+  const bool paused = StageState == STAGE_PAUSE;
+  const bool viewing = ConfigBlock[cfg::viewerMode] != 0;
   bool sawCounted = false;
   // Kinds without a size of their own keep the one of the record before.
   long long size = 0;
@@ -85,14 +89,13 @@ void UpdateEnemies() {
                     static_cast<int>(static_cast<long long>(e.variant) * size),
                     static_cast<int>(size), static_cast<int>(size));
     }
-    if (Touches(e, size) && player.invincible == 0 && ConfigBlock[cfg::viewerMode] == 0 &&
-        bonusShown) {
+    if (!paused && !viewing && Touches(e, size) && player.invincible == 0 && bonusShown) {
       Catch(e);
     }
   }
   // An enemy caught in this pass still counted as seen: the clear comes on
   // the next pass.
-  if (!sawCounted) {
+  if (!sawCounted && !paused && !viewing) {
     StageState = STAGE_CLEAR;
     stageSeq.timer = 0;
   }

@@ -372,7 +372,9 @@ void UpdateMapObjects() {
         PlayerTouches(o, CONTACT_BOX)) {
       Bounce(rule);
     }
-    if (rule.role == ROLE_ROTATION_SWITCH || rule.role == ROLE_ARROW_SWITCH) {
+    // A pause leaves a held switch held, so resuming does not press it again.
+    if ((rule.role == ROLE_ROTATION_SWITCH || rule.role == ROLE_ARROW_SWITCH) &&
+        StageState != STAGE_PAUSE) {
       PressSwitch(o, rule);
     }
     if (worldMoves) {

@@ -54,11 +54,13 @@ bool FootOn(const FootProbe& f, CellClass isClass) {
   return isClass(MapCell(f.left, f.row)) || isClass(MapCell(f.right, f.row));
 }
 
-void Land(int32_t y) {
+// A landing on the map is silent once the player is down; one on an object
+// or block always sounds.
+void Land(int32_t y, bool onMap) {
   player.y = y;
   player.vLevel = VLEVEL_GROUNDED;
   SpawnDust(player.x, player.y);
-  if (player.life > 0) {
+  if (!onMap || player.life > 0) {
     PlaySe(SE_LANDING);
   }
   if (player.state != PLAYER_DEAD) {
@@ -172,9 +174,12 @@ void UpdatePlayer() {
     player.pushX += 1;
   }
 
+  // Two separate tests: a left stop that pushes the player out of a wall to
+  // the right must still be checked against a wall on that side.
   if (player.x < oldX) {
     StopAtWallLeft();
-  } else if (player.x > oldX) {
+  }
+  if (player.x > oldX) {
     StopAtWallRight();
   }
   player.moveX = ClampToInt32(static_cast<long long>(player.x) - oldX);
@@ -208,9 +213,7 @@ void UpdatePlayer() {
 
   // The pause key works from the buttons even during playback.
   if (KeyPressed(KEY_PAUSE) != 0) {
-    StageState = STAGE_PAUSE;
-    stageSeq.timer = 0;
-    stageSeq.blink = 0;
+    requestedState = STAGE_PAUSE;
   }
   TakeEdges();
 }
@@ -278,11 +281,11 @@ void UpdatePlayerFall() {
   }
   if (player.vLevel <= 0) {
     if (FootOn(feet, IsFloorCell)) {
-      Land(ClampToInt32((static_cast<long long>(oldY) + 27) / 32 * 32));
+      Land(ClampToInt32((static_cast<long long>(oldY) + 27) / 32 * 32), true);
     } else {
       const int32_t surface = SurfaceUnderPlayer();
       if (surface != -1) {
-        Land(surface);
+        Land(surface, false);
       }
     }
   }

@@ -123,8 +123,11 @@ void UpdateBullet(ActorRecord& s, bool moving) {
   });
 }
 
-void UpdateBurst(ActorRecord& s) {
+void UpdateBurst(ActorRecord& s, bool paused) {
   DrawShot(s, 32, 32);
+  if (paused) {
+    return;
+  }
   s[shot::age] += 1;
   if (s[shot::age] == 1) {
     PlaySe(SE_BURST);
@@ -190,7 +193,7 @@ void UpdateShots() {
         UpdateBullet(s, moving);
         break;
       case SHOT_BURST:
-        UpdateBurst(s);
+        UpdateBurst(s, StageState == STAGE_PAUSE);
         break;
       default:
         break;

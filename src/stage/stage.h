@@ -90,6 +90,11 @@ extern int32_t cameraY;
 extern int32_t throwCount;
 extern int32_t enemyCount;
 extern int32_t bonusTaken;
+// The state that the pause key or the pause menu asked for in this frame, or
+// -1. It is entered once the frame has run whole, so the world never runs
+// half a frame on the way into or out of a pause, and a paused attempt plays
+// exactly like its replay, which holds no pause.
+extern int32_t requestedState;
 extern StageSeq stageSeq;
 extern StageClock stageClock;
 extern int32_t itemWork[ITEM_WORK_WORDS];
@@ -388,6 +393,7 @@ void StageInit();
 void StageFrame();
 void StageExit();
 void CheckPlayerDown();
+void TakeRequestedState();
 void UpdateMissSequence();
 
 // Integer helpers that cannot overflow whatever a file held.

@@ -22,6 +22,7 @@ int32_t cameraY = 0;
 int32_t throwCount = 0;
 int32_t enemyCount = 0;
 int32_t bonusTaken = 0;
+int32_t requestedState = -1;
 StageSeq stageSeq;
 StageClock stageClock;
 int32_t itemWork[ITEM_WORK_WORDS];
@@ -76,6 +77,7 @@ void ClearStageVariables() {
   throwCount = 0;
   enemyCount = 0;
   bonusTaken = 0;
+  requestedState = -1;
   std::memset(&player, 0, sizeof player);
   std::memset(&stageSeq, 0, sizeof stageSeq);
   std::memset(layer1, 0, sizeof layer1);
@@ -122,6 +124,7 @@ constexpr FrameCall PLAY_CALLS[] = {
     UpdatePlayer,  DrawBackdrop,   DrawTileLayer1, DrawTileLayer2,  UpdateMapObjects,
     DrawLinkLines, UpdateEnemies,  DrawPlayer,     DrawDust,        UpdateShots,
     DrawSparks,    DrawEnemyCount, DrawHud,        DrawDebugValues, CheckPlayerDown,
+    TakeRequestedState,
 };
 constexpr FrameCall VIEWER_CALLS[] = {
     UpdateMapViewer, DrawBackdrop,   DrawTileLayer1, DrawTileLayer2,  UpdateMapObjects,
@@ -141,6 +144,7 @@ constexpr FrameCall PAUSE_CALLS[] = {
     UpdatePauseMenu, DrawBackdrop,   DrawTileLayer1, DrawTileLayer2, UpdateMapObjects,
     DrawLinkLines,   UpdateEnemies,  DrawPlayer,     DrawDust,       UpdateShots,
     DrawSparks,      DrawEnemyCount, DrawHud,        DrawPauseMenu,  DrawDebugValues,
+    TakeRequestedState,
 };
 
 // Runs a whole list even when a call changes StageState on the way: the list
@@ -275,6 +279,18 @@ void CheckPlayerDown() {
   player.state = PLAYER_DEAD;
   player.animTick = 0;
   player.animFrame = 0;
+}
+
+void TakeRequestedState() {
+  // A clear or a miss in the same frame wins over the request.
+  if (requestedState != -1 && (StageState == STAGE_PLAY || StageState == STAGE_PAUSE)) {
+    StageState = requestedState;
+    if (StageState == STAGE_PAUSE) {
+      stageSeq.timer = 0;
+      stageSeq.blink = 0;
+    }
+  }
+  requestedState = -1;
 }
 
 void UpdateMissSequence() {

@@ -169,19 +169,22 @@ void UpdatePauseMenu() {
   }
   if (DecidePressed()) {
     if (cursor == PAUSE_RESUME) {
-      StageState = STAGE_PLAY;
+      requestedState = STAGE_PLAY;
+      ConsumePress(BUTTON_B);
     } else if (cursor == PAUSE_RETRY) {
       ConfigBlock[cfg::keepMusic] = 1;
-      StageState = STAGE_END;
+      requestedState = STAGE_END;
     } else {
       SceneId = ConfigBlock[cfg::fromStageSelect] != 0 ? SCENE_STAGE_SELECT : SCENE_TITLE;
-      StageState = STAGE_END;
+      requestedState = STAGE_END;
     }
   }
   // Cancel closes the menu even over a choice made this frame; what that
-  // choice set stays set.
+  // choice set stays set. The press that closed the menu is used up: with Y
+  // still down the first frame of play must not throw.
   if (CancelPressed()) {
-    StageState = STAGE_PLAY;
+    requestedState = STAGE_PLAY;
+    ConsumePress(BUTTON_Y);
   }
 }
 

@@ -50,6 +50,10 @@ TEST_F(FrameTest, PlayClockCarriesAndStopsAtHour999) {
       {0, 0, 59, 59, 0, 1, 0, 0},
       {998, 59, 59, 59, 999, 0, 0, 0},
       {999, 59, 59, 59, 999, 0, 0, 0},
+      // Hand-edited words at the int limit carry like any word past its limit.
+      {INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX, 999, 0, 0, 0},
+      {0, 0, 0, INT32_MAX, 0, 0, 1, 0},
+      {-5, 0, 0, INT32_MIN, -5, 0, 0, INT32_MIN + 1},
   };
   for (const Case& c : cases) {
     ConfigBlock[cfg::playHours] = c.h;

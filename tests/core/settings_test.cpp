@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "core/config.h"
 #include "core/files.h"
 #include "test_support.h"
@@ -99,27 +104,42 @@ TEST_F(SettingsTest, DebugSwitches) {
   EXPECT_EQ(DebugStageProduction, 1);
 }
 
-TEST_F(SettingsTest, FailedWriteKeepsTheOldFile) {
-  test::MakeDirs("save");
+// The names in a folder, sorted.
+std::vector<std::string> Names(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST_F(SettingsTest, SavesReplaceTheFileWholeAndTouchNothingElse) {
+  test::MakeDirs("save/config.tmp");  // a folder and a foreign file where a
+  test::WriteText("save/work.sav.tmp", "mine");  // fixed temporary name would go
   const std::string old(4096, 'o');
   test::WriteText("save/config", old);
-  // The replacement cannot be created: its temporary name is taken by a folder.
-  test::MakeDirs("save/config.tmp");
   ClearConfig();
-  EXPECT_EQ(WriteConfig("save/config"), -1);
-  EXPECT_EQ(test::ReadText("save/config"), old);
-  // A missing folder fails the same way.
-  EXPECT_EQ(WriteConfig("nosuchdir/config"), -1);
-  EXPECT_EQ(test::FileSize("nosuchdir/config"), -1);
-  // Once the way is clear the file is replaced whole and no temporary is left.
-  std::remove("save/config.tmp");
   ConfigBlock[5] = 9;
   EXPECT_EQ(WriteConfig("save/config"), 0);
+  EXPECT_EQ(WriteWorkBlock("save/work.sav"), 0);
   EXPECT_EQ(test::FileSize("save/config"), 4096);
-  EXPECT_EQ(test::FileSize("save/config.tmp"), -1);
+  EXPECT_EQ(test::ReadText("save/work.sav.tmp"), "mine");
+  EXPECT_EQ(Names("save"),
+            (std::vector<std::string>{"config", "config.tmp", "work.sav", "work.sav.tmp"}));
   ClearConfig();
   EXPECT_EQ(ReadConfig("save/config"), 0);
   EXPECT_EQ(ConfigBlock[5], 9);
+
+  // A write that fails leaves the old file and no temporary behind: a folder
+  // in the file's place, and a missing folder.
+  test::MakeDirs("save/work.sav.d/inner");
+  EXPECT_EQ(WriteWorkBlock("save/work.sav.d"), -1);
+  EXPECT_EQ(WriteConfig("nosuchdir/config"), -1);
+  EXPECT_EQ(test::FileSize("nosuchdir/config"), -1);
+  EXPECT_EQ(Names("save"), (std::vector<std::string>{"config", "config.tmp", "work.sav",
+                                                      "work.sav.d", "work.sav.tmp"}));
+  EXPECT_EQ(Names("save/work.sav.d"), std::vector<std::string>{"inner"});
 }
 
 TEST_F(SettingsTest, BoundedWordAccess) {

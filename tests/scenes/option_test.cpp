@@ -163,6 +163,9 @@ TEST_F(Options, GalleryStepsBackPastTheLastPicture) {
       {{"B", "RIGHT", "RIGHT", "LEFT", "LEFT", "LEFT"}, 0, 1, GalleryColour(0)},
       {{"B", "RIGHT", "Y"}, 1, 0, 0},
       {{"RIGHT", "RIGHT", "RIGHT", "RIGHT", "B"}, 4, 1, 0},  // closed: no limit, no picture
+      // Opened past 99, either step goes to the nearest picture below 99.
+      {Repeat("RIGHT", 102, {"B", "RIGHT"}), 2, 1, GalleryColour(2)},
+      {Repeat("RIGHT", 102, {"B", "LEFT"}), 2, 1, GalleryColour(2)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.buttons.size());

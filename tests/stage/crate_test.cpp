@@ -155,5 +155,26 @@ TEST_F(CrateTest, ACrateFallingOutOfTheAreaIsGoneBelowMinusFourteen) {
   EXPECT_EQ(ObjectPool[i].y, -16);
 }
 
+TEST_F(CrateTest, ACratePushedOverAGapFallsInTheSameFrame) {
+  for (int k = 0; k < 10; ++k) {
+    SetCell(k, 74, 100);  // the floor ends at x 320
+  }
+  const int i = Object(1007, 280, 32);
+  UpdateMapObjects();
+  Place(250, 32);
+  for (int f = 0; f < 100 && ObjectPool[i].x + 5 < 320; ++f) {
+    PlayFrame(RIGHT);
+  }
+  // The push took its feet off the floor: it fell 3 px in the same pass.
+  EXPECT_EQ(ObjectPool[i].x, 316);
+  EXPECT_EQ(ObjectPool[i].y, 29);
+  EXPECT_EQ(CrateVLevel(ObjectPool[i]), -4);
+  for (int f = 0; f < 30; ++f) {
+    PlayFrame();
+  }
+  EXPECT_EQ(ObjectPool[i].active, 0) << "gone once it fell out of the area";
+  EXPECT_EQ(player.y, 32) << "the player stays on the floor's edge";
+}
+
 }  // namespace
 }  // namespace vek

@@ -118,5 +118,28 @@ TEST_F(EnemiesTest, AStandingBonusTargetAfterTheLastCatchIsLeftAndHidden) {
   EXPECT_EQ(StageState, STAGE_CLEAR);
 }
 
+TEST_F(EnemiesTest, KindsOutsideOneToSixTakeTheSizeOfTheRecordBefore) {
+  // Alone, a kind 9 has no size: nothing touches it. After a kind 1 in the
+  // same pass it has that one's 32 pixels and is caught like it.
+  struct Case {
+    bool after32;
+    bool caught;
+  } cases[] = {{false, false}, {true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.after32);
+    EmptyStage();
+    StageState = STAGE_PLAY;
+    if (c.after32) {
+      SpawnEnemy(101, 500, 300);
+    }
+    SpawnEnemy(901, 200, 64);
+    const int odd = c.after32 ? 1 : 0;
+    Place(200, 64);
+    UpdateEnemies();
+    EXPECT_EQ(EnemyPool[odd].active == 0, c.caught);
+    EXPECT_NE(StageState, STAGE_CLEAR) << "a kind 9 counts";
+  }
+}
+
 }  // namespace
 }  // namespace vek

@@ -176,5 +176,26 @@ TEST_F(GroupsTest, ArrowsOfOneGroupTurnInPlace) {
   EXPECT_EQ(ObjectPool[launcher].kind, 209);
 }
 
+TEST_F(GroupsTest, ATurnDuringAGlideTurnsTheNewOffsetAgainFromWhereTheObjectIs) {
+  Object(101, 320, 320);
+  const int i = Object(301, 384, 320);
+  UpdateMapObjects();
+  RotateLinkedObjects(90);  // (64, 0) -> (0, 64)
+  for (int frame = 0; frame < 5; ++frame) {
+    UpdateMapObjects();
+  }
+  ASSERT_EQ(ObjectPool[i].x, 354);
+  ASSERT_EQ(ObjectPool[i].y, 350);
+  RotateLinkedObjects(90);  // (0, 64) -> (-64, 0), gliding from (354, 350)
+  EXPECT_EQ(ObjectPool[i].offsetX, -64);
+  EXPECT_EQ(ObjectPool[i].offsetY, 0);
+  EXPECT_EQ(ObjectPool[i].steps, GLIDE_STEPS);
+  EXPECT_EQ(ObjectPool[i].stepX, -9);
+  EXPECT_EQ(ObjectPool[i].stepY, -3);
+  EXPECT_EQ(Settle(), 11);
+  EXPECT_EQ(ObjectPool[i].x, 256);
+  EXPECT_EQ(ObjectPool[i].y, 320);
+}
+
 }  // namespace
 }  // namespace vek

@@ -307,29 +307,27 @@ TEST_F(SwitchTest, RotationAndArrowSwitchesActOncePerPressByThePlayerOrAShot) {
   }
 }
 
-TEST_F(SwitchTest, PausingReleasesASwitchThePlayerStandsOn) {
-  Build(1002);
-  Place(128, 32);
-  UpdateMapObjects();
-  EXPECT_EQ(ObjectPool[block].offsetY, 32);
-  StageState = STAGE_PAUSE;
-  UpdateMapObjects();
-  EXPECT_EQ(ObjectPool[sw].counter, 0);
-  StageState = STAGE_PLAY;
-  UpdateMapObjects();
-  EXPECT_EQ(ObjectPool[block].offsetX, -32);  // a second quarter turn
-  EXPECT_EQ(ObjectPool[block].offsetY, 0);
-
-  // A stuck block keeps pressing through the pause.
-  Build(1002);
-  PutShot(3, 128, 32, SHOT_STUCK);
-  UpdateMapObjects();
-  StageState = STAGE_PAUSE;
-  UpdateMapObjects();
-  StageState = STAGE_PLAY;
-  UpdateMapObjects();
-  EXPECT_EQ(ObjectPool[block].offsetX, 0);
-  EXPECT_EQ(ObjectPool[block].offsetY, 32);
+TEST_F(SwitchTest, APauseLeavesAHeldSwitchHeld) {
+  // Pressed by the player and by a stuck block: neither press is let go by
+  // the pause, so resuming turns nothing a second time.
+  for (const bool byShot : {false, true}) {
+    Build(1002);
+    if (byShot) {
+      PutShot(3, 128, 32, SHOT_STUCK);
+    } else {
+      Place(128, 32);
+    }
+    UpdateMapObjects();
+    EXPECT_EQ(ObjectPool[block].offsetY, 32);
+    StageState = STAGE_PAUSE;
+    UpdateMapObjects();
+    UpdateMapObjects();
+    EXPECT_EQ(ObjectPool[sw].counter, 1);
+    StageState = STAGE_PLAY;
+    UpdateMapObjects();
+    EXPECT_EQ(ObjectPool[block].offsetX, 0) << byShot;
+    EXPECT_EQ(ObjectPool[block].offsetY, 32) << byShot;
+  }
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
+#include "core/audio.h"
 #include "core/config.h"
 #include "stage/stage.h"
+#include "mechanics_fixture.h"
 #include "stage_fixture.h"
 
 namespace vek {
@@ -218,6 +221,41 @@ TEST_F(PlayerTest, FallingOutCostsTheLifeAndHoldsThePlayerAtTheLimit) {
   EXPECT_EQ(player.state, PLAYER_DEAD);
 }
 
+class LandingSoundTest : public test::MechanicsTest {};
+
+TEST_F(LandingSoundTest, ALandingOnTheMapIsSilentOnceDownButOnAnObjectOrBlockItSounds) {
+  ListenToSounds();
+  struct Case {
+    const char* under;
+    int32_t life;
+    std::vector<int> sounds;
+  } cases[] = {
+      {"floor", 1, {SE_LANDING}},  {"floor", 0, {}},
+      {"block object", 1, {SE_LANDING}}, {"block object", 0, {SE_LANDING}},
+      {"stuck block", 0, {SE_LANDING}},
+  };
+  for (const Case& c : cases) {
+    Reset();
+    const std::string under = c.under;
+    if (under == "floor") {
+      SetCell(5, 74, 100);
+    } else if (under == "block object") {
+      Object(301, 160, 0);
+    } else {
+      PutShot(0, 160, 0, SHOT_STUCK);
+    }
+    Place(160, 33);
+    player.vLevel = -4;
+    player.state = PLAYER_AIR;
+    player.life = c.life;
+    Sounds();
+    UpdatePlayerFall();
+    EXPECT_EQ(player.vLevel, VLEVEL_GROUNDED) << c.under;
+    EXPECT_EQ(player.y, 32) << c.under;
+    EXPECT_EQ(Sounds(), c.sounds) << c.under << " life " << c.life;
+  }
+}
+
 TEST_F(PlayerTest, ThrowCountsOncePerPressAndCapsAt999) {
   const uint32_t THROW = Bit(BUTTON_Y);
   FloorRow(74);
@@ -235,15 +273,141 @@ TEST_F(PlayerTest, ThrowCountsOncePerPressAndCapsAt999) {
   EXPECT_EQ(throwCount, 999);
 }
 
-TEST_F(PlayerTest, PauseKeyOpensThePauseMenu) {
+TEST_F(PlayerTest, PauseKeyOpensThePauseMenuOnceTheFrameHasRun) {
   FloorRow(74);
   Place(64, 32);
   stageSeq.timer = 2;
   stageSeq.blink = 7;
   Frame(Bit(BUTTON_X));
+  EXPECT_EQ(StageState, STAGE_PLAY) << "the rest of the frame is still play";
+  TakeRequestedState();
   EXPECT_EQ(StageState, STAGE_PAUSE);
   EXPECT_EQ(stageSeq.timer, 0);
   EXPECT_EQ(stageSeq.blink, 0);
+
+  // A clear in the same frame wins over the pause.
+  StageState = STAGE_PLAY;
+  Frame();
+  Frame(Bit(BUTTON_X));
+  StageState = STAGE_CLEAR;
+  TakeRequestedState();
+  EXPECT_EQ(StageState, STAGE_CLEAR);
+}
+
+TEST_F(PlayerTest, AJumpFromTheMapSavesTheRespawnPointEvenWhenRefused) {
+  struct Case {
+    const char* ground;
+    bool ceiling;  // a solid cell right over the head refuses the jump
+    bool saved;
+  } cases[] = {
+      {"floor", false, true},
+      {"floor", true, true},
+      {"block object", false, false},
+      {"stuck block", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.ground) + (c.ceiling ? " under a ceiling" : ""));
+    EmptyPlay();
+    const std::string ground = c.ground;
+    if (ground == "floor") {
+      FloorRow(74);
+    } else if (ground == "block object") {
+      SpawnMapObject(301, 160, 0);
+    } else {
+      ShotPool[0][shot::active] = 1;
+      ShotPool[0][shot::kind] = SHOT_STUCK;
+      ShotPool[0][shot::x] = 160 << 16;
+    }
+    if (c.ceiling) {
+      SetCell(5, 72, 100);
+    }
+    Place(160, 32);
+    player.safeX = 1;
+    player.safeY = 1;
+    Frame(JUMP);
+    EXPECT_EQ(player.safeX, c.saved ? 160 : 1);
+    EXPECT_EQ(player.safeY, c.saved ? 32 : 1);
+    EXPECT_EQ(player.vLevel, c.ceiling ? VLEVEL_GROUNDED : JUMP_VLEVEL);
+  }
+}
+
+TEST_F(PlayerTest, AStandingPlayerRidesARisingPlatform) {
+  SpawnMapObject(201, 160, 64);
+  const int32_t platform = OBJECT_COUNT - 1;  // the first object spawned
+  Place(160, 96);
+  Frame();
+  EXPECT_EQ(player.y, 96);
+  for (int rise = 1; rise <= 5; ++rise) {
+    ObjectPool[platform].y += 6;
+    Frame();
+    EXPECT_EQ(player.y, 96 + 6 * rise);
+    EXPECT_EQ(player.vLevel, VLEVEL_GROUNDED);
+  }
+}
+
+TEST_F(PlayerTest, ObjectsOverTheHeadStopTheRiseOrRefuseTheJump) {
+  FloorRow(74);
+  // A block 36 px over the head: the jump starts and the head bumps it.
+  SpawnMapObject(301, 160, 100);
+  Place(160, 32);
+  Frame(JUMP);
+  ASSERT_EQ(player.vLevel, JUMP_VLEVEL);
+  for (int i = 0; i < 20 && player.vLevel > 0; ++i) {
+    Frame();
+  }
+  EXPECT_EQ(player.y, 68);
+  EXPECT_EQ(player.vLevel, -3);
+
+  // A block right over the head: the jump is refused.
+  EmptyPlay();
+  FloorRow(74);
+  SpawnMapObject(301, 160, 64);
+  Place(160, 32);
+  Frame(JUMP);
+  EXPECT_EQ(player.vLevel, VLEVEL_GROUNDED);
+  EXPECT_EQ(player.state, PLAYER_STAND);
+  EXPECT_EQ(player.y, 32);
+}
+
+TEST_F(PlayerTest, EdgeExitsLeadToTheirAreasUnlessLocked) {
+  test::StageMap target;
+  target.stage = 7;
+  target.tiles = test::CellRow(74, 0, 19, 100);
+  WriteStageMap(target);
+  struct Case {
+    const char* name;
+    int exitWord;
+    int32_t x, y;
+    uint32_t buttons;
+    bool locked;
+    bool taken;
+    int32_t toX, toY;
+  } cases[] = {
+      {"left", hdr::leftExit, 0, 200, LEFT, false, true, 608, 200},
+      {"left above 460", hdr::leftExit, 0, 470, LEFT, false, false, 0, 470},
+      {"left locked", hdr::leftExit, 0, 200, LEFT, true, false, 0, 200},
+      {"bottom", hdr::bottomExit, 300, 0, 0, false, true, 300, 432},
+      {"bottom locked", hdr::bottomExit, 300, 0, 0, true, false, 300, 0},
+      {"top", hdr::topExit, 300, 2368, 0, false, true, 300, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EmptyStage();
+    worldNo = 1;
+    stageNo = 3;
+    mapHeader[c.exitWord] = 1;
+    mapHeader[c.exitWord + 1] = 7;
+    stageWork[work::areaExitLock] = c.locked ? 1 : 0;
+    Place(c.x, c.y);
+    player.state = PLAYER_AIR;
+    player.vLevel = -1;  // in the air, but not moving this frame
+    player.fallTick = 4;
+    Frame(c.buttons);
+    EXPECT_EQ(stageNo, c.taken ? 7 : 3);
+    EXPECT_EQ(player.x, c.toX);
+    EXPECT_EQ(player.y, c.toY);
+    EXPECT_EQ(layer1[74 * MAP_WIDTH + 5], c.taken ? 100 : 0);
+  }
 }
 
 TEST_F(PlayerTest, StageClockRollsMinutesFrom59To10) {

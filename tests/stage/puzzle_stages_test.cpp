@@ -195,8 +195,9 @@ TEST_F(PuzzleStagesTest, ARotationSwitchSwingsAPlatformIntoPlace) {
   map.items = {{5, 73, 1001}, {11, 72, 101}, {11, 70, 201}};
   RecordAndPlayBack(map, [this] {
     Hold(RIGHT);
+    ASSERT_TRUE(StepUntil([] { return player.x == 160; }, 300));
+    PauseHere(RIGHT);  // on the switch: resuming must not turn the platform again
     ASSERT_TRUE(StepUntil([] { return player.x == 425; }, 300));
-    PauseHere(RIGHT);
     JumpRight();
     ASSERT_TRUE(StepUntil([] { return player.y == 96 && player.vLevel == VLEVEL_GROUNDED; }, 100));
     JumpRight();
@@ -228,12 +229,15 @@ TEST_F(PuzzleStagesTest, ACratePushedToTheLedgeIsTheStepUp) {
 
 // The whole program from start-up: the logo is skipped, the title's start
 // item taken, and Right held walks over the switch, through the gate and
-// into the enemy. The stored best time is then what the replay plays back to.
+// into the enemy, with a pause on the way. The stored best time is then what
+// the replay plays back to.
 TEST_F(PuzzleStagesTest, TheRunnerClearsTheGateStageFromTheTitle) {
   WriteStageMap(GateStage());
   ConfigBlock[cfg::menuStage] = 2;
   ASSERT_EQ(WriteConfig("save/config"), 0);
-  std::string script = "0 B\n1\n2 B\n3\n5 B\n6\n10 RIGHT\n400\n";
+  // A pause of 40 frames on the way, half-way through the walk.
+  std::string script =
+      "0 B\n1\n2 B\n3\n5 B\n6\n10 RIGHT\n260 RIGHT X\n261 RIGHT\n300 RIGHT B\n301 RIGHT\n460\n";
   for (int frame = 600; frame < 700; frame += 10) {
     script += std::to_string(frame) + " B\n" + std::to_string(frame + 1) + "\n";
   }

@@ -108,6 +108,33 @@ TEST_F(ScreensTest, PauseChoicesEndTheAttempt) {
   }
 }
 
+TEST_F(ScreensTest, ThePressThatClosesThePauseMenuDoesNotAlsoThrow) {
+  // Y both closes the menu and throws. Held on after closing it, alone or
+  // over a Retry or Quit chosen in the same frame, it throws nothing until
+  // it has been let go and pressed again.
+  for (int downs : {0, 1, 2}) {
+    SCOPED_TRACE(downs);
+    SceneId = SCENE_STAGE;
+    ToPause();
+    for (int i = 0; i < downs; ++i) {
+      Press(DOWN);
+    }
+    Hold(downs == 0 ? CANCEL : CONFIRM | CANCEL);
+    Step(2);
+    ASSERT_EQ(StageState, STAGE_PLAY);
+    Hold(CANCEL);
+    Step(10);
+    EXPECT_EQ(throwCount, 0);
+    Hold(0);
+    Step();
+    Hold(CANCEL);
+    Step(2);
+    EXPECT_EQ(throwCount, 1);
+    Hold(0);
+    Step();
+  }
+}
+
 TEST_F(ScreensTest, ViewerStepsBetweenStagesAndConfirmReturnsToTheTitle) {
   struct Case {
     int stage;
@@ -138,6 +165,30 @@ TEST_F(ScreensTest, ViewerStepsBetweenStagesAndConfirmReturnsToTheTitle) {
     FinishScene();
     EXPECT_EQ(test::ReadWords("save/work.sav")[work::stageNo], c.nextStage);
   }
+}
+
+TEST_F(ScreensTest, TheViewerNeverClearsAStage) {
+  // No counted enemy, only the bonus target: an attempt would clear at once.
+  test::StageMap map;
+  map.stage = 9;
+  map.tiles = test::CellRow(74, 0, 19, 100);
+  map.enemies = {{5, 73, 401}};
+  WriteStageMap(map);
+  test::MakeDirs("replay/1");
+  SceneId = SCENE_STAGE;
+  ConfigBlock[cfg::viewerMode] = 1;
+  ConfigBlock[cfg::highestStage] = 3;
+  const int32_t best = ConfigBlock[cfg::bestTimeBase + 9];
+  test::WriteWork(1, 9);
+  StageInit();
+  Step(300);
+  EXPECT_EQ(StageState, STAGE_VIEWER);
+  Press(CANCEL);
+  FinishScene();
+  EXPECT_EQ(SceneId, SCENE_TITLE);
+  EXPECT_EQ(ConfigBlock[cfg::highestStage], 3);
+  EXPECT_EQ(ConfigBlock[cfg::bestTimeBase + 9], best);
+  EXPECT_TRUE(std::filesystem::is_empty("replay/1")) << "a replay was stored";
 }
 
 // The music and sound effects, played into the trace: every track is a short

@@ -99,7 +99,16 @@ TEST_F(ShotsTest, TheSixthThrowBurstsTheOldestAndTheBurstSoundsOnItsFirstFrame) 
   EXPECT_EQ(burst[shot::y] >> 16, 32);
   EXPECT_EQ(Sounds(), std::vector<int>());
 
-  StageState = STAGE_PAUSE;  // bursts run out even while paused
+  StageState = STAGE_PAUSE;  // the pause holds everything where it is
+  for (int frame = 1; frame <= 20; ++frame) {
+    UpdateShots();
+  }
+  EXPECT_EQ(burst[shot::active], 1);
+  EXPECT_EQ(burst[shot::age], 0);
+  EXPECT_EQ(Sounds(), std::vector<int>());
+  EXPECT_EQ(ShotPool[0][shot::x] >> 16, 400);
+
+  StageState = STAGE_CLEAR;  // bursts run out while the world stands still
   UpdateShots();
   EXPECT_EQ(Sounds(), std::vector<int>({9}));
   for (int frame = 2; frame <= 10; ++frame) {

@@ -67,6 +67,29 @@ TEST_F(ReplayToolTest, ScriptFramesCountFromTheFirstFrameOfPlay) {
   EXPECT_EQ(log[0] | log[1] | log[2] | log[3], 0) << "word 0 is always 0";
 }
 
+TEST_F(ReplayToolTest, ScriptsPauseAndResumeAndNoRunGoesOnForever) {
+  test::WriteText("plain.txt", "0 RIGHT\n60 RIGHT B\n62 RIGHT\n");
+  // X in frame 30, forty paused frames, B on Resume; later lines move on by 40.
+  test::WriteText("paused.txt", "0 RIGHT\n29 RIGHT X\n30 RIGHT\n69 RIGHT B\n70 RIGHT\n"
+                                "100 RIGHT B\n102 RIGHT\n");
+  // Paused for good, and a replay without a single key: both end at the cap.
+  test::WriteText("stuck.txt", "0 RIGHT\n29 RIGHT X\n30\n");
+  test::WriteText("empty.dat", std::string(144000, '\0'));
+  auto run = [](const std::string& file) {
+    return RunProgram(VEK_REPLAY_BIN,
+                      {"--dir", "game", "--set", "1", "--stage", "3", file});
+  };
+  const auto plain = run("plain.txt");
+  ASSERT_EQ(plain.status, 0) << plain.out;
+  EXPECT_EQ(run("paused.txt").out, plain.out);
+  const auto stuck = run("stuck.txt");
+  EXPECT_EQ(stuck.status, 1);
+  EXPECT_EQ(stuck.out, "not cleared frames=30\n");
+  const auto empty = run("empty.dat");
+  EXPECT_EQ(empty.status, 1);
+  EXPECT_EQ(empty.out.rfind("not cleared frames=", 0), 0u) << empty.out;
+}
+
 TEST_F(ReplayToolTest, ReportsAttemptsThatDoNotClear) {
   struct Case {
     const char* script;
@@ -82,6 +105,47 @@ TEST_F(ReplayToolTest, ReportsAttemptsThatDoNotClear) {
     EXPECT_EQ(run.status, 1) << c.script;
     EXPECT_EQ(run.out.rfind(c.out, 0), 0u) << run.out;
   }
+}
+
+// Stage 4: a floor switch of channel 1 at column 3, an open gate of channel 1
+// at column 4 where the player starts, a closed gate of channel 2 at column 5,
+// and the enemy far to the right.
+std::string GateSqueezeStage() {
+  using Grid = test::StageText;
+  test::StageText text("start 4 1\ntarget 0:30:00 1\n");
+  text.Put(Grid::LAYER1, 14, 0, std::string(40, '1'))
+      .Put(Grid::ITEMS, 13, 3, "s1g1G2")
+      .Put(Grid::ENEMIES, 13, 15, "10");
+  return text.Text();
+}
+
+TEST_F(ReplayToolTest, AGateClosedOnThePlayerHoldsItBetweenTheGates) {
+  // The thrown block presses the switch, the gate closes on the player: the
+  // left stop pushes it out to the right, where the closed gate beside it
+  // must stop it again instead of letting it through.
+  test::WriteText("stages/1/4.stage", GateSqueezeStage());
+  ASSERT_EQ(RunProgram(VEK_MAP_BIN, {"build", "stages", "game"}).status, 0);
+  test::WriteText("s.txt", "0 LEFT Y\n1 LEFT\n100 RIGHT\n");
+  const auto run =
+      RunProgram(VEK_REPLAY_BIN, {"--dir", "game", "--set", "1", "--stage", "4", "s.txt"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out.rfind("not cleared", 0), 0u) << run.out;
+}
+
+TEST_F(ReplayToolTest, AnExitToAStageTheSetDoesNotHaveIsRejected) {
+  std::string text = StepStage();
+  text.insert(0, "name steps\nexit right 4\n");
+  test::WriteText("stages/1/3.stage", text);
+  const auto lint = RunProgram(VEK_MAP_BIN, {"lint", "stages/1/3.stage"});
+  EXPECT_EQ(lint.status, 1);
+  EXPECT_NE(lint.err.find("stages/1/3.stage:2: the right exit leads to stage 4"),
+            std::string::npos)
+      << lint.err;
+  EXPECT_EQ(RunProgram(VEK_MAP_BIN, {"build", "stages", "game"}).status, 1);
+  // With stage 4 in the set both pass.
+  test::WriteText("stages/1/4.stage", StepStage());
+  EXPECT_EQ(RunProgram(VEK_MAP_BIN, {"lint", "stages/1/3.stage"}).status, 0);
+  EXPECT_EQ(RunProgram(VEK_MAP_BIN, {"build", "stages", "game"}).status, 0);
 }
 
 TEST_F(ReplayToolTest, BadArgumentsAreRefused) {

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "core/headless.h"
 #include "stagefile.h"
 #include "test_support.h"
 
@@ -200,6 +201,124 @@ TEST_P(ShippedStageTest, SceneryStandsOnSomething) {
     all += d.Text() + "\n";
   }
   EXPECT_EQ(all, "");
+}
+
+// The buttons a script holds from the end of frame f on.
+uint32_t HeldAfter(const std::vector<ScriptStep>& steps, uint32_t f) {
+  uint32_t held = 0;
+  for (const ScriptStep& step : steps) {
+    if (step.frame > f) {
+      break;
+    }
+    held = step.buttons;
+  }
+  return held;
+}
+
+// The script with a pause of `length` frames pressed in frame p: X goes down
+// with the buttons of frame p - 1, the held buttons stay as they are through
+// the pause, and a press of `resume` (B on Resume, or Y) closes the menu;
+// every later line moves on by the pause. Frame p must hold what frame p - 1
+// held and must not hold `resume`, so that no press changes.
+std::vector<ScriptStep> WithPause(const std::vector<ScriptStep>& steps, uint32_t p,
+                                  uint32_t length, int resume) {
+  const uint32_t held = HeldAfter(steps, p);
+  std::vector<ScriptStep> out;
+  for (const ScriptStep& step : steps) {
+    if (step.frame < p - 1) {
+      out.push_back(step);
+    }
+  }
+  out.push_back({p - 1, HeldAfter(steps, p - 1) | 1u << BUTTON_X});
+  out.push_back({p, held});
+  out.push_back({p + length - 1, held | 1u << resume});
+  out.push_back({p + length, held});
+  for (const ScriptStep& step : steps) {
+    if (step.frame > p) {
+      out.push_back({step.frame + length, step.buttons});
+    }
+  }
+  return out;
+}
+
+// A frame at or after `from` (before `clear`) where a pause changes no press
+// and which keeps clear of the pauses already taken.
+uint32_t PauseFrame(const std::vector<ScriptStep>& steps, uint32_t from, uint32_t clear,
+                    const std::vector<uint32_t>& taken) {
+  constexpr uint32_t B_AND_Y = 1u << BUTTON_B | 1u << BUTTON_Y;
+  for (uint32_t p = from < 2 ? 2 : from; p < clear; ++p) {
+    const uint32_t held = HeldAfter(steps, p);
+    const bool near = std::any_of(taken.begin(), taken.end(),
+                                  [p](uint32_t t) { return p + 3 > t && t + 3 > p; });
+    if (!near && held == HeldAfter(steps, p - 1) && (held & B_AND_Y) != B_AND_Y) {
+      return p;
+    }
+  }
+  return 0;
+}
+
+// The first frame whose buttons newly hold `button`, or `otherwise`.
+uint32_t FirstPress(const std::vector<ScriptStep>& steps, int button, uint32_t otherwise) {
+  uint32_t before = 0;
+  for (const ScriptStep& step : steps) {
+    if ((step.buttons & ~before) >> button & 1u) {
+      return step.frame + 1;  // the frame that reads it
+    }
+    before = step.buttons;
+  }
+  return otherwise;
+}
+
+// The solution paused in the frame of the last catch, mid-throw, mid-jump and
+// half-way, resumed alternately with B and with Y, plays exactly as the
+// solution does, records the same log, and that log plays back the same.
+TEST_P(ShippedStageTest, PausedAttemptsRecordTheSameReplay) {
+  const ShippedStage& s = GetParam();
+  if (fs::path(s.solution).extension() != ".txt") {
+    GTEST_SKIP() << "the solution is a replay file";
+  }
+  std::vector<ScriptStep> steps;
+  std::string error;
+  ASSERT_TRUE(ParseInputScript(test::ReadText(s.solution), steps, error)) << error;
+  const std::vector<std::string> where = {"--dir", VEK_GAME_DIR, "--set", std::to_string(s.set),
+                                          "--stage", std::to_string(s.stage)};
+  auto play = [&where](const std::vector<std::string>& extra) {
+    std::vector<std::string> args = where;
+    args.insert(args.end(), extra.begin(), extra.end());
+    return RunProgram(VEK_REPLAY_BIN, args);
+  };
+  const auto plain = play({"--write-replay", "plain.dat", s.solution});
+  ASSERT_EQ(plain.status, 0) << plain.out;
+  uint32_t clear = 0;
+  ASSERT_EQ(std::sscanf(plain.out.c_str(), "cleared %*s %*s %*s frames=%u", &clear), 1);
+
+  const uint32_t wanted[] = {clear - 1, FirstPress(steps, BUTTON_Y, clear / 3) + 3,
+                             FirstPress(steps, BUTTON_B, clear / 4) + 10, clear / 2};
+  std::vector<uint32_t> pauses;
+  for (uint32_t w : wanted) {
+    const uint32_t p = PauseFrame(steps, w, clear, pauses);
+    if (p != 0) {
+      pauses.push_back(p);
+    }
+  }
+  ASSERT_FALSE(pauses.empty());
+  EXPECT_EQ(pauses[0], clear - 1) << "no pause in the frame of the last catch";
+  std::sort(pauses.rbegin(), pauses.rend());  // later pauses first: earlier frames stay put
+  std::vector<ScriptStep> paused = steps;
+  for (size_t i = 0; i < pauses.size(); ++i) {
+    const int resume = HeldAfter(steps, pauses[i]) >> BUTTON_B & 1u ? BUTTON_Y
+                       : HeldAfter(steps, pauses[i]) >> BUTTON_Y & 1u ? BUTTON_B
+                       : i % 2 == 0 ? BUTTON_B : BUTTON_Y;
+    paused = WithPause(paused, pauses[i], 25 + 7 * static_cast<uint32_t>(i), resume);
+  }
+  test::WriteText("paused.txt", FormatInputScript(paused));
+
+  const auto recorded = play({"--write-replay", "paused.dat", "paused.txt"});
+  EXPECT_EQ(recorded.out, plain.out) << FormatInputScript(paused);
+  EXPECT_TRUE(test::ReadBytes("paused.dat") == test::ReadBytes("plain.dat"))
+      << "the paused attempt recorded another log";
+  const auto replayed = play({"paused.dat"});
+  EXPECT_EQ(replayed.out, plain.out);
 }
 
 TEST(ShippedStages, PassTheLinter) {
