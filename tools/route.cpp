@@ -154,7 +154,9 @@ class RouteInput : public PlayInput {
       ++inMove_;
       return buttons;
     }
-    return 0;
+    // After the last move the player keeps walking the way it went, so the
+    // clear that follows the last catch comes with no change of buttons.
+    return moves_.empty() || !result_.error.empty() ? 0 : moves_.back().direction;
   }
 
   const std::vector<RouteMove>& moves_;

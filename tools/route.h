@@ -11,7 +11,8 @@
 // move without `until` or `for` lasts one frame. Conditions: x>=N, x<=N,
 // y>=N, y<=N (the player's pixel position, y upward from the bottom edge),
 // ground (standing), air, enemies<=N (counted enemies left), bonus (the bonus
-// target caught). `wait ...` is a move without buttons.
+// target caught). `wait ...` is a move without buttons. After the last move
+// its direction stays held until the stage clears.
 #pragma once
 
 #include <cstdint>
