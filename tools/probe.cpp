@@ -7,10 +7,6 @@ namespace vek::stages {
 
 namespace {
 
-constexpr uint32_t RIGHT = 1u << BUTTON_RIGHT;
-constexpr uint32_t LEFT = 1u << BUTTON_LEFT;
-constexpr uint32_t JUMP = 1u << BUTTON_B;
-constexpr uint32_t THROW = 1u << BUTTON_Y;
 constexpr int FIRST_RHYTHM = 8;
 constexpr int LAST_RHYTHM = 128;
 // A tap holds its button this many frames; a press needs a release before it.

@@ -4,15 +4,12 @@
 
 #include "core/input.h"
 #include "stage/stage.h"
+#include "stagefile.h"
 
 namespace vek::stages {
 
 namespace {
 
-constexpr uint32_t RIGHT = 1u << BUTTON_RIGHT;
-constexpr uint32_t LEFT = 1u << BUTTON_LEFT;
-constexpr uint32_t JUMP = 1u << BUTTON_B;
-constexpr uint32_t THROW = 1u << BUTTON_Y;
 // Frames of play the stage gets after the last move to reach its clear.
 constexpr uint32_t AFTER_LAST_MOVE = 200;
 
@@ -30,16 +27,11 @@ constexpr ConditionWord CONDITIONS[] = {
 };
 
 bool ParseValue(const std::string& text, int32_t& value) {
-  if (text.empty() || text.size() > 6) {
+  int v = 0;
+  if (!ParseNumber(text.c_str(), v) || v < 0) {
     return false;
   }
-  value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') {
-      return false;
-    }
-    value = value * 10 + (c - '0');
-  }
+  value = v;
   return true;
 }
 
@@ -177,23 +169,9 @@ class RouteInput : public PlayInput {
 
 bool ParseRoute(const std::string& text, std::vector<RouteMove>& moves, std::string& error) {
   moves.clear();
-  std::istringstream in(text);
-  std::string line;
-  int lineNo = 0;
-  while (std::getline(in, line)) {
-    ++lineNo;
-    const size_t hash = line.find('#');
-    if (hash != std::string::npos) {
-      line.erase(hash);
-    }
-    std::istringstream words(line);
-    std::vector<std::string> w;
-    for (std::string word; words >> word;) {
-      w.push_back(word);
-    }
-    if (w.empty()) {
-      continue;
-    }
+  for (const TextLine& line : WordsByLine(text)) {
+    const int lineNo = line.number;
+    std::vector<std::string> w = line.words;
     RouteMove m;
     m.line = lineNo;
     for (size_t i = 0; i < w.size(); ++i) {

@@ -1,6 +1,7 @@
 #include "stagefile.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -201,6 +202,16 @@ int32_t StageMap::Cell(int layer, int column, int fileRow) const {
     return 0;
   }
   return layers[layer][WordOf(column, fileRow)];
+}
+
+bool ParseNumber(const char* s, int& v) {
+  char* end = nullptr;
+  const long n = std::strtol(s, &end, 10);
+  if (end == s || *end != '\0' || n < -1000000 || n > 1000000) {
+    return false;
+  }
+  v = static_cast<int>(n);
+  return true;
 }
 
 bool ReadWholeFile(const std::string& path, std::string& text) {

@@ -82,6 +82,9 @@ bool WriteStageMaps(const StageMap& map, const std::string& gameDir, int set, in
 // Missing files read as zero layers; false only when none of the four exists.
 bool ReadStageMaps(const std::string& gameDir, int set, int stage, StageMap& map);
 
+// A whole decimal number of -1000000..1000000 given on a command line.
+bool ParseNumber(const char* s, int& v);
+
 // The whole of a file as text; false when it cannot be read.
 bool ReadWholeFile(const std::string& path, std::string& text);
 

@@ -9,8 +9,15 @@
 #include <vector>
 
 #include "core/headless.h"
+#include "core/input.h"
 
 namespace vek::stages {
+
+// The buttons a stage's play uses, as bits of a script step.
+constexpr uint32_t RIGHT = 1u << BUTTON_RIGHT;
+constexpr uint32_t LEFT = 1u << BUTTON_LEFT;
+constexpr uint32_t JUMP = 1u << BUTTON_B;
+constexpr uint32_t THROW = 1u << BUTTON_Y;
 
 struct ScratchOptions {
   bool linkData = true;     // use the game folder's maps (else an empty data/<set>/)

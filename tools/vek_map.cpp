@@ -37,16 +37,6 @@ const char* USAGE =
     "                                                  picture the stage as play begins,\n"
     "                                                  with GAMEDIR's pictures\n";
 
-bool ParseNumber(const char* s, int& v) {
-  char* end = nullptr;
-  const long n = std::strtol(s, &end, 10);
-  if (end == s || *end != '\0' || n < -1000000 || n > 1000000) {
-    return false;
-  }
-  v = static_cast<int>(n);
-  return true;
-}
-
 // Reads and parses a stage file, printing its problems.
 bool LoadStage(const std::string& path, StageMap& map) {
   std::string text;

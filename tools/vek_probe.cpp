@@ -49,15 +49,8 @@ const char* USAGE =
     "  --route: turns moves such as 'right until x>=300', 'jump', 'left throw',\n"
     "  'wait ground' into an input script, writing it to SCRIPT or stdout.\n";
 
-bool ParseInt(const char* s, int& v) {
-  char* end = nullptr;
-  const long n = std::strtol(s, &end, 10);
-  if (end == s || *end != '\0' || n < 0 || n > 1000000000) {
-    return false;
-  }
-  v = static_cast<int>(n);
-  return true;
-}
+// A number of 0..1000000.
+bool ParseInt(const char* s, int& v) { return ParseNumber(s, v) && v >= 0; }
 
 // "N" or "A-B".
 bool ParseStages(const std::string& text, int& first, int& last) {
