@@ -1,7 +1,10 @@
 // vek-probe: plays stages of a game folder with a family of cheap input
 // scripts and reports every script that clears one, or plays a solution
 // script with each one of its throws left out. Headless, as fast as the
-// machine allows; the game folder is only read.
+// machine allows; the game folder is only read. A program of its own rather
+// than a mode of vek-replay: it plays hundreds of attempts in one process and
+// reports on a family, while vek-replay keeps its one-attempt contract (exit
+// status, --write-replay); both play through the same attempt runner.
 //
 //   vek-probe --dir GAMEDIR --set S --stage N|A-B [family options]
 //     one line per clearing script, with the script (or the file it is saved
