@@ -28,5 +28,5 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j "$JOBS"
 
 echo "== clang build (-O2)"
-CC=clang CXX=clang++ BUILD_DIR=build-clang BUILD_TYPE=Release bash scripts/build.sh
+CC=clang CXX=clang++ BUILD_DIR=build-clang BUILD_TYPE=Release bash scripts/build.sh -DVEK_PROBE_SMOKE=ON
 ctest --test-dir build-clang --output-on-failure -j "$JOBS"

@@ -181,14 +181,33 @@ TEST_P(ShippedStageTest, NoCheapScriptClearsIt) {
   }
   std::vector<std::string> args = {"--dir", VEK_GAME_DIR, "--set", std::to_string(s.set),
                                    "--stage", std::to_string(s.stage)};
-  // The sanitizer build plays a smaller family: it looks for memory faults
-  // on the prober's path, the other builds for scripts that clear.
+  // VEK_PROBE_FAMILY is empty (the default family) in the build that probes,
+  // a small family in the builds that only exercise the prober.
   std::istringstream family(VEK_PROBE_FAMILY);
   for (std::string word; family >> word;) {
     args.push_back(word);
   }
   const auto run = RunProgram(VEK_PROBE_BIN, args);
   EXPECT_EQ(run.status, 0) << run.out << run.err;
+}
+
+// A solution made from a route is what the route still makes.
+TEST_P(ShippedStageTest, RouteMakesTheSolution) {
+  const ShippedStage& s = GetParam();
+  const fs::path route = fs::path(s.solution).replace_extension(".route");
+  if (s.solution.empty() || !fs::exists(route)) {
+    GTEST_SKIP() << "no route";
+  }
+  const auto run =
+      RunProgram(VEK_PROBE_BIN, {"--dir", VEK_GAME_DIR, "--set", std::to_string(s.set), "--stage",
+                                 std::to_string(s.stage), "--route", route.string()});
+  EXPECT_EQ(run.status, 0) << run.err;
+  std::vector<ScriptStep> made, shipped;
+  std::string error;
+  ASSERT_TRUE(ParseInputScript(run.out, made, error)) << error;
+  ASSERT_TRUE(ParseInputScript(test::ReadText(s.solution), shipped, error)) << error;
+  EXPECT_EQ(FormatInputScript(made), FormatInputScript(shipped))
+      << route << " makes another script than " << s.solution;
 }
 
 TEST_P(ShippedStageTest, SceneryStandsOnSomething) {
