@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/trace.h"
+#include "platform/platform.h"
 
 namespace vek {
 
@@ -59,7 +60,7 @@ bool WriteAll(int fd, const unsigned char* bytes, size_t length) {
 }  // namespace
 
 int ReadFileBytes(const char* path, void* buffer, int length) {
-  FILE* f = std::fopen(path, "rb");
+  FILE* f = std::fopen(ContentPath(path), "rb");
   if (f == nullptr) {
     return -1;
   }

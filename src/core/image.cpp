@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "core/runtime.h"
+#include "platform/platform.h"
 
 namespace vek {
 
@@ -21,7 +22,7 @@ int LoadImage(const char* path, int slot, int colorKey) {
     return -1;
   }
   FreeImage(slot);
-  SDL_RWops* rw = SDL_RWFromFile(path, "rb");
+  SDL_RWops* rw = SDL_RWFromFile(ContentPath(path), "rb");
   SDL_Surface* decoded = rw != nullptr ? SDL_LoadBMP_RW(rw, 1) : nullptr;
   if (decoded != nullptr) {
     images[slot] = SDL_DisplayFormat(decoded);
