@@ -249,6 +249,23 @@ bool ParseArgs(int argc, char** argv, Settings& s) {
          ((s.dropThrows.empty() && s.route.empty()) || s.firstStage == s.lastStage);
 }
 
+// Reads a file and parses it, saying what went wrong.
+template <typename T>
+bool ReadParsed(const std::string& path,
+                bool (*parse)(const std::string&, std::vector<T>&, std::string&),
+                std::vector<T>& out) {
+  std::string text, error;
+  if (!ReadWholeFile(path, text)) {
+    std::fprintf(stderr, "vek-probe: cannot read %s\n", path.c_str());
+    return false;
+  }
+  if (!parse(text, out, error)) {
+    std::fprintf(stderr, "vek-probe: %s: %s\n", path.c_str(), error.c_str());
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -258,28 +275,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::vector<ScriptStep> steps;
-  if (!s.dropThrows.empty()) {
-    std::string text, error;
-    if (!ReadWholeFile(s.dropThrows, text)) {
-      std::fprintf(stderr, "vek-probe: cannot read %s\n", s.dropThrows.c_str());
-      return 2;
-    }
-    if (!ParseInputScript(text, steps, error)) {
-      std::fprintf(stderr, "vek-probe: %s: %s\n", s.dropThrows.c_str(), error.c_str());
-      return 2;
-    }
-  }
   std::vector<RouteMove> moves;
-  if (!s.route.empty()) {
-    std::string text, error;
-    if (!ReadWholeFile(s.route, text)) {
-      std::fprintf(stderr, "vek-probe: cannot read %s\n", s.route.c_str());
-      return 2;
-    }
-    if (!ParseRoute(text, moves, error)) {
-      std::fprintf(stderr, "vek-probe: %s: %s\n", s.route.c_str(), error.c_str());
-      return 2;
-    }
+  if ((!s.dropThrows.empty() && !ReadParsed(s.dropThrows, ParseInputScript, steps)) ||
+      (!s.route.empty() && !ReadParsed(s.route, ParseRoute, moves))) {
+    return 2;
   }
   std::error_code ec;
   if (!s.out.empty()) {
