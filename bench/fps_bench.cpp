@@ -57,7 +57,7 @@ void StageFrames(benchmark::State& state, const std::string& stage, bool draw) {
   attempt.draw = draw;
   long frames = 0;
   for (auto _ : state) {
-    stages::AttemptOutcome outcome;
+    stages::PlayOutcome outcome;
     std::string error;
     if (!stages::PlayAttempt(attempt, outcome, error)) {
       state.SkipWithError(error.c_str());

@@ -181,7 +181,7 @@ int RunStage(const fs::path& gameDir, const std::string& stagePath,
       firstFrameMs = MsSinceStart();
     }
   };
-  stages::AttemptOutcome outcome;
+  stages::PlayOutcome outcome;
   const bool played = stages::PlayAttempt(attempt, outcome, error);
   fs::remove_all(game, ec);
   if (!played) {

@@ -4,9 +4,12 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 #include "core/config.h"
+#include "core/files.h"
+#include "core/headless.h"
 #include "core/frame.h"
 #include "core/image.h"
 #include "core/input.h"
@@ -17,85 +20,6 @@
 namespace fs = std::filesystem;
 
 namespace vek::stages {
-
-namespace {
-
-// Extra frames an input script gets after its last line.
-constexpr uint32_t SCRIPT_GRACE_FRAMES = 3600;
-// Frames the stage may take to begin play; a run that never gets there ends.
-constexpr uint32_t START_FRAMES_LIMIT = 1000;
-
-// The script's buttons advance with every frame from the first frame of play
-// on, paused frames included, so a script can pause and resume; without a
-// pause they are exactly the frames of play. Once the attempt has ended the
-// source holds the quit combination, which closes the stage scene after the
-// current frame.
-class PlayButtons : public ButtonSource {
- public:
-  explicit PlayButtons(std::vector<ScriptStep> steps) : script_(std::move(steps)) {}
-  // Pumped at the end of every frame: the frame that ends in play is the
-  // last one before play (the intro's), and from then on every frame counts.
-  void Pump() override {
-    if (begun_) {
-      script_.Pump();
-      ++frames_;
-    } else if (StageState == STAGE_PLAY) {
-      begun_ = true;
-    }
-  }
-  bool Held(int button) override {
-    if (finished && (button == BUTTON_START || button == BUTTON_L || button == BUTTON_R)) {
-      return true;
-    }
-    // Nothing is held before play: a button of the script's frame 0 then goes
-    // down in the sample that the first frame of play reads, so a press there
-    // counts as a press (it would otherwise be spent during the intro).
-    return !finished && begun_ && script_.Held(button);
-  }
-  // Frames run since play began, paused ones included.
-  uint32_t frames() const { return frames_; }
-  bool finished = false;
-
- private:
-  ScriptButtons script_;
-  bool begun_ = false;
-  uint32_t frames_ = 0;
-};
-
-// The attempt in progress, reached from the frame hook.
-struct Running {
-  PlayButtons* buttons;
-  AttemptOutcome* outcome;
-  uint32_t frameLimit;
-  uint32_t firstFrame;  // frameCount when the attempt began
-  const std::function<void()>* onFrame;
-};
-Running running;
-
-void OnAttemptFrame(uint32_t) {
-  if (!running.buttons->finished) {
-    const int32_t playFrames = replayFrame - 1;
-    AttemptOutcome& outcome = *running.outcome;
-    if (StageState == STAGE_CLEAR) {
-      outcome.cleared = true;
-      outcome.time = PackTime(stageClock.minutes, stageClock.seconds, stageClock.frames);
-      outcome.throws = throwCount;
-      outcome.bonus = bonusTaken;
-      outcome.frames = playFrames;
-      running.buttons->finished = true;
-    } else if (StageState == STAGE_MISS || StageState == STAGE_END ||
-               running.buttons->frames() >= running.frameLimit ||
-               frameCount - running.firstFrame >= running.frameLimit + START_FRAMES_LIMIT) {
-      outcome.frames = playFrames;
-      running.buttons->finished = true;
-    }
-  }
-  if (*running.onFrame) {
-    (*running.onFrame)();
-  }
-}
-
-}  // namespace
 
 Scratch::~Scratch() {
   if (!path_.empty()) {
@@ -109,8 +33,12 @@ bool Scratch::Make(const fs::path& gameDir, int set, const ScratchOptions& optio
                    std::string& error) {
   std::error_code ec;
   const fs::path game = fs::absolute(gameDir, ec);
-  char tmpl[] = "/tmp/vek-stage-XXXXXX";
-  if (mkdtemp(tmpl) == nullptr) {
+  // In memory where the system offers it: an attempt reads and writes a
+  // dozen files.
+  char shm[] = "/dev/shm/vek-stage-XXXXXX";
+  char tmp[] = "/tmp/vek-stage-XXXXXX";
+  char* tmpl = mkdtemp(shm) != nullptr ? shm : tmp;
+  if (tmpl == tmp && mkdtemp(tmp) == nullptr) {
     error = "cannot make a scratch folder";
     return false;
   }
@@ -129,7 +57,11 @@ bool Scratch::Make(const fs::path& gameDir, int set, const ScratchOptions& optio
   return true;
 }
 
-void Scratch::Enter() { fs::current_path(path_); }
+void Scratch::Enter() {
+  fs::current_path(path_);
+  // Nothing in a scratch folder outlives the tool.
+  SetStorageFlush(false);
+}
 
 bool StartHeadlessVideo(std::string& error) {
   setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -174,22 +106,138 @@ void PrepareAttempt(int set, int stage, bool playback) {
   SceneId = SCENE_STAGE;
 }
 
-}  // namespace vek::stages
+namespace {
 
-namespace vek::stages {
-
-bool IsInputScript(const std::string& text) {
-  // Replay files are 144000 bytes of binary words; scripts are text.
-  for (unsigned char c : text) {
-    if (c == 0 || (c < 32 && c != '\n' && c != '\r' && c != '\t')) {
-      return false;
+// The input's buttons advance with every frame from the first frame of play
+// on, paused frames included, so a script can pause and resume; without a
+// pause they are exactly the frames of play. Once the attempt has ended the
+// quit combination is held, which closes the stage scene after the current
+// frame.
+class PlayButtons : public ButtonSource {
+ public:
+  explicit PlayButtons(PlayInput* input) : input_(input) {
+    held_ = input_ != nullptr ? input_->Buttons(0) : 0;
+  }
+  // Pumped at the end of every frame: the frame that ends in play is the
+  // last one before play (the intro's), and from then on every frame counts.
+  void Pump() override {
+    ++pumps_;
+    if (begun_) {
+      ++frames_;
+      held_ = input_ != nullptr ? input_->Buttons(frames_) : 0;
+    } else if (StageState == STAGE_PLAY) {
+      begun_ = true;
     }
   }
-  return true;
+  bool Held(int button) override {
+    if (finished && (button == BUTTON_START || button == BUTTON_L || button == BUTTON_R)) {
+      return true;
+    }
+    // Nothing is held before play: a button of frame 0 then goes down in the
+    // sample that the first frame of play reads, so a press there counts as
+    // a press (it would otherwise be spent during the intro).
+    return !finished && begun_ && button >= 0 && button < 32 && ((held_ >> button) & 1u) != 0;
+  }
+  bool Over() const { return input_ != nullptr && input_->Over(); }
+  // Frames run since play began, paused ones included; frames of the attempt.
+  uint32_t frames() const { return frames_; }
+  uint32_t pumps() const { return pumps_; }
+  bool finished = false;
+
+ private:
+  PlayInput* input_;
+  uint32_t held_ = 0;
+  bool begun_ = false;
+  uint32_t frames_ = 0;
+  uint32_t pumps_ = 0;
+};
+
+// Frames the stage may take to begin play; an attempt that never gets there ends.
+constexpr uint32_t START_FRAMES_LIMIT = 1000;
+
+// The attempt under way, reached from the frame hook.
+PlayButtons* attemptButtons = nullptr;
+PlayOutcome* attemptOutcome = nullptr;
+uint32_t attemptLimit = 0;
+// Called at the end of every frame of the attempt, when set.
+const std::function<void()>* attemptOnFrame = nullptr;
+
+void CheckEnd();
+
+void EndOfFrame(uint32_t) {
+  CheckEnd();
+  if (attemptOnFrame != nullptr && *attemptOnFrame) {
+    (*attemptOnFrame)();
+  }
 }
 
-bool PlayAttempt(const Attempt& attempt, AttemptOutcome& outcome, std::string& error) {
-  outcome = AttemptOutcome();
+void CheckEnd() {
+  if (attemptButtons->finished) {
+    return;
+  }
+  const int32_t playFrames = replayFrame - 1;
+  if (StageState == STAGE_CLEAR) {
+    attemptOutcome->cleared = true;
+    attemptOutcome->time = PackTime(stageClock.minutes, stageClock.seconds, stageClock.frames);
+    attemptOutcome->throws = throwCount;
+    attemptOutcome->bonus = bonusTaken;
+    attemptOutcome->frames = playFrames;
+    attemptButtons->finished = true;
+  } else if (StageState == STAGE_MISS || StageState == STAGE_END ||
+             attemptButtons->frames() >= attemptLimit ||
+             attemptButtons->pumps() >= attemptLimit + START_FRAMES_LIMIT ||
+             attemptButtons->Over()) {
+    attemptOutcome->frames = playFrames;
+    attemptButtons->finished = true;
+  }
+}
+
+}  // namespace
+
+uint32_t ScriptInput::Buttons(uint32_t frame) {
+  while (pumps_ < frame) {
+    script_.Pump();
+    ++pumps_;
+  }
+  uint32_t held = 0;
+  for (int b = 0; b < CONSOLE_BUTTONS; ++b) {
+    held |= script_.Held(b) ? 1u << b : 0u;
+  }
+  return held;
+}
+
+PlayOutcome PlayAttempt(int set, int stage, const std::vector<ScriptStep>* script,
+                        uint32_t frameLimit) {
+  if (script == nullptr) {
+    return PlayAttempt(set, stage, static_cast<PlayInput*>(nullptr), frameLimit);
+  }
+  ScriptInput input(*script);
+  return PlayAttempt(set, stage, &input, frameLimit);
+}
+
+PlayOutcome PlayAttempt(int set, int stage, PlayInput* input, uint32_t frameLimit) {
+  PlayOutcome outcome;
+  PlayButtons buttons(input);
+  attemptButtons = &buttons;
+  attemptOutcome = &outcome;
+  attemptLimit = frameLimit;
+  // No edge carries over from an attempt before.
+  std::memset(buttonHeld, 0, sizeof buttonHeld);
+  std::memset(buttonPrev, 0, sizeof buttonPrev);
+  std::memset(buttonPressed, 0, sizeof buttonPressed);
+  SetButtonSource(&buttons);
+  SetFrameHook(EndOfFrame);
+  PrepareAttempt(set, stage, input == nullptr);
+  StageSceneLoop();
+  SetFrameHook(nullptr);
+  SetButtonSource(nullptr);
+  attemptButtons = nullptr;
+  attemptOutcome = nullptr;
+  return outcome;
+}
+
+bool PlayAttempt(const Attempt& attempt, PlayOutcome& outcome, std::string& error) {
+  outcome = PlayOutcome();
   if (!fs::is_directory(attempt.gameDir / "data" / std::to_string(attempt.set))) {
     error = attempt.gameDir.string() + " has no data/" + std::to_string(attempt.set) + " folder";
     return false;
@@ -212,22 +260,29 @@ bool PlayAttempt(const Attempt& attempt, AttemptOutcome& outcome, std::string& e
   if (!StartHeadlessVideo(error)) {
     return false;
   }
-  PlayButtons buttons(playback ? std::vector<ScriptStep>{} : attempt.script);
   uint32_t limit = attempt.frameLimit;
   if (limit == 0) {
     limit = playback ? REPLAY_WORDS
                      : (attempt.script.empty() ? 0 : attempt.script.back().frame) +
                            SCRIPT_GRACE_FRAMES;
   }
-  running = Running{&buttons, &outcome, limit, frameCount, &attempt.onFrame};
-  SetButtonSource(&buttons);
-  SetFrameHook(OnAttemptFrame);
   SetDrawing(attempt.draw);
-  PrepareAttempt(attempt.set, attempt.stage, playback);
   std::srand(1);
-  StageSceneLoop();
+  attemptOnFrame = &attempt.onFrame;
+  outcome = PlayAttempt(attempt.set, attempt.stage, playback ? nullptr : &attempt.script, limit);
+  attemptOnFrame = nullptr;
   SetDrawing(true);
   StopHeadlessVideo();
+  return true;
+}
+
+bool IsInputScript(const std::string& text) {
+  // Replay files are 144000 bytes of binary words; scripts are text.
+  for (unsigned char c : text) {
+    if (c == 0 || (c < 32 && c != '\n' && c != '\r' && c != '\t')) {
+      return false;
+    }
+  }
   return true;
 }
 

@@ -10,8 +10,15 @@
 #include <vector>
 
 #include "core/headless.h"
+#include "core/input.h"
 
 namespace vek::stages {
+
+// The buttons a stage's play uses, as bits of a script step.
+constexpr uint32_t RIGHT = 1u << BUTTON_RIGHT;
+constexpr uint32_t LEFT = 1u << BUTTON_LEFT;
+constexpr uint32_t JUMP = 1u << BUTTON_B;
+constexpr uint32_t THROW = 1u << BUTTON_Y;
 
 struct ScratchOptions {
   bool linkData = true;     // use the game folder's maps (else an empty data/<set>/)
@@ -43,22 +50,62 @@ void StopHeadlessVideo();
 // stage `stage` of set `set`, with the intro cut short.
 void PrepareAttempt(int set, int stage, bool playback);
 
-// One attempt at one stage of a game folder, played headless with the
-// virtual clock as fast as the machine allows. The game folder is only read:
-// the attempt runs in a scratch folder.
+struct PlayOutcome {
+  bool cleared = false;
+  int32_t time = 0;    // packed as the records keep it, when cleared
+  int32_t throws = 0;  // when cleared
+  int32_t bonus = 0;   // when cleared
+  int32_t frames = 0;  // frames of play until the clear, the miss or the limit
+};
+
+// The buttons of an attempt, asked for frame by frame as play goes on.
+class PlayInput {
+ public:
+  virtual ~PlayInput() = default;
+  // The buttons held from the end of the `frame`-th frame since play began
+  // on, paused frames included (frame 0: from the first frame of play),
+  // asked once per frame in order, when the world is as that frame left it.
+  virtual uint32_t Buttons(uint32_t frame) = 0;
+  // True ends the attempt after the current frame.
+  virtual bool Over() const { return false; }
+};
+
+// An input script as play input.
+class ScriptInput : public PlayInput {
+ public:
+  explicit ScriptInput(const std::vector<ScriptStep>& steps) : script_(steps) {}
+  uint32_t Buttons(uint32_t frame) override;
+
+ private:
+  ScriptButtons script_;
+  uint32_t pumps_ = 0;
+};
+
+// Plays one attempt at stage `stage` of set `set` in the current folder
+// (a scratch folder, with the headless video started) to its clear, its miss
+// or `frameLimit` frames since play began (paused ones included). Without input the stage's time-record
+// replay in the folder is played back. Attempts can follow one another in
+// the same folder: each starts from a fresh progress record.
+PlayOutcome PlayAttempt(int set, int stage, PlayInput* input, uint32_t frameLimit);
+// The same with an input script whose frame numbers count the frames since
+// play began (0: from the first frame of play, N: from the end of the N-th).
+PlayOutcome PlayAttempt(int set, int stage, const std::vector<ScriptStep>* script,
+                        uint32_t frameLimit);
+
+// One attempt at one stage of a game folder, in a scratch folder of its own
+// with the headless video, as fast as the machine allows. The game folder is
+// only read.
 struct Attempt {
   std::filesystem::path gameDir;
   int set = 1;
   int stage = 1;
   // The input: a replay file (played back as the game plays its replays),
-  // or else the script, whose frame numbers count the frames from the first
-  // frame of play on, paused frames included (0: from the first frame of
-  // play, N: from the end of the N-th of those frames).
+  // or else the script (frames counted as above).
   std::filesystem::path replay;
   std::vector<ScriptStep> script;
-  // Frames from the first frame of play on (paused ones included) after
-  // which an attempt that has not ended is given up; 0: the replay's length,
-  // or the script's last frame and 3600 more.
+  // Frames since play began (paused ones included) after which an attempt
+  // that has not ended is given up; 0: the replay's length, or the script's
+  // last frame and SCRIPT_GRACE_FRAMES more.
   uint32_t frameLimit = 0;
   // Whether frames are drawn, with the game folder's pictures. Play is the
   // same either way; without drawing it is many times faster.
@@ -67,19 +114,14 @@ struct Attempt {
   std::function<void()> onFrame;
 };
 
-struct AttemptOutcome {
-  bool cleared = false;
-  int32_t time = 0;    // packed as the records keep it, when cleared
-  int32_t throws = 0;  // when cleared
-  int32_t bonus = 0;   // when cleared
-  int32_t frames = 0;  // frames of play until the clear, the miss or the limit
-};
+// Extra frames an input script gets after its last line.
+constexpr uint32_t SCRIPT_GRACE_FRAMES = 3600;
 
 // Plays the attempt to its clear, miss or frame limit. False with a message
 // when it cannot start (no such set, no scratch folder, no video). Afterwards
 // the stage's state (the replay log included) is left as play left it.
 // Every attempt starts the random numbers (spark angles) from the same seed.
-bool PlayAttempt(const Attempt& attempt, AttemptOutcome& outcome, std::string& error);
+bool PlayAttempt(const Attempt& attempt, PlayOutcome& outcome, std::string& error);
 
 // Whether the file text is an input script rather than a binary replay.
 bool IsInputScript(const std::string& text);

@@ -3,8 +3,7 @@
 //   cleared time=T throws=K bonus=B frames=F   (exit 0)
 //   not cleared frames=F                       (exit 1)
 // The game folder is only read: the attempt runs in a scratch folder that
-// links to its maps and copies its target table. Nothing is drawn: play is
-// the same as with drawing, and nobody looks at the screen.
+// links to its maps and copies its target table.
 
 #include <cstdio>
 #include <cstdlib>
@@ -14,12 +13,17 @@
 #include <string>
 #include <vector>
 
+#include "core/config.h"
 #include "core/files.h"
+#include "core/frame.h"
 #include "core/headless.h"
-#include "stage/replay_files.h"
-#include "stage/stage.h"
 #include "stagefile.h"
 #include "stagerun.h"
+#include "core/image.h"
+#include "core/input.h"
+#include "core/runtime.h"
+#include "stage/replay_files.h"
+#include "stage/stage.h"
 
 namespace fs = std::filesystem;
 using namespace vek;
@@ -74,6 +78,7 @@ int main(int argc, char** argv) {
   }
   std::error_code ec;
   const fs::path out = writeReplay.empty() ? fs::path() : fs::absolute(writeReplay, ec);
+  // Played without drawing: nobody looks, and play is the same.
   stages::Attempt attempt;
   attempt.gameDir = fs::absolute(gameDir, ec);
   attempt.set = set;
@@ -83,7 +88,7 @@ int main(int argc, char** argv) {
   } else {
     attempt.replay = fs::absolute(file, ec);
   }
-  stages::AttemptOutcome outcome;
+  stages::PlayOutcome outcome;
   if (!stages::PlayAttempt(attempt, outcome, error)) {
     std::fprintf(stderr, "vek-replay: %s\n", error.c_str());
     return 2;
