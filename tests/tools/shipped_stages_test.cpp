@@ -1,7 +1,7 @@
 // The shipped stages: every stage passes the linter, survives maps -> text ->
 // maps unchanged, and is cleared by its shipped solution within its targets,
-// played by vek-replay against the build's game folder. Stages redesigned as
-// puzzles (marked by a line "# redesigned" in their file) are held to more:
+// played by vek-replay against the build's game folder. The game's own stages
+// (set 1; set 0 holds the demonstration) are puzzles and held to more:
 // a bonus target taken by a shipped solution, tight targets with every throw
 // of the solution needed, scenery that stands on something, and from stage 4
 // on no cheap input script of vek-probe's family clears them.
@@ -42,18 +42,8 @@ struct ShippedStage {
   std::string file;      // content/stages/<set>/<stage>.stage
   std::string solution;  // content/solutions/<set>/<stage>.txt or .dat, or empty
   std::string bonusSolution;  // <stage>-bonus.txt where the bonus needs another route
-  bool redesigned;
+  bool puzzle;  // a stage of the game, held to the puzzle rules
 };
-
-bool MarkedRedesigned(const std::string& file) {
-  std::istringstream in(test::ReadText(file));
-  for (std::string line; std::getline(in, line);) {
-    if (line == "# redesigned") {
-      return true;
-    }
-  }
-  return false;
-}
 
 std::vector<ShippedStage> ListShippedStages() {
   std::vector<ShippedStage> list;
@@ -78,7 +68,7 @@ std::vector<ShippedStage> ListShippedStages() {
     }
     const fs::path bonus = solutions / (std::to_string(s.stage) + "-bonus.txt");
     s.bonusSolution = fs::exists(bonus) ? bonus.string() : "";
-    s.redesigned = MarkedRedesigned(s.file);
+    s.puzzle = s.set == 1;
     list.push_back(s);
   }
   std::sort(list.begin(), list.end(), [](const ShippedStage& a, const ShippedStage& b) {
@@ -153,7 +143,7 @@ TEST_P(ShippedStageTest, SolutionClearsWithinTheTargets) {
   EXPECT_LE(c.time, map.targetTime) << FormatTime(c.time) << " over the target "
                                     << FormatTime(map.targetTime);
   EXPECT_LE(c.throws, map.targetThrows);
-  if (!s.redesigned) {
+  if (!s.puzzle) {
     return;
   }
   // The targets are the solution's own: its throws, its time and at most a second more.
@@ -174,8 +164,8 @@ TEST_P(ShippedStageTest, SolutionClearsWithinTheTargets) {
 
 TEST_P(ShippedStageTest, EveryThrowOfTheSolutionIsNeeded) {
   const ShippedStage& s = GetParam();
-  if (!s.redesigned || fs::path(s.solution).extension() != ".txt") {
-    GTEST_SKIP() << "checked on redesigned stages with a script solution";
+  if (!s.puzzle || fs::path(s.solution).extension() != ".txt") {
+    GTEST_SKIP() << "checked on the game's stages with a script solution";
   }
   const auto run =
       RunProgram(VEK_PROBE_BIN, {"--dir", VEK_GAME_DIR, "--set", std::to_string(s.set), "--stage",
@@ -185,8 +175,8 @@ TEST_P(ShippedStageTest, EveryThrowOfTheSolutionIsNeeded) {
 
 TEST_P(ShippedStageTest, NoCheapScriptClearsIt) {
   const ShippedStage& s = GetParam();
-  if (!s.redesigned || s.set != 1 || s.stage < 4) {
-    GTEST_SKIP() << "checked on redesigned stages from stage 4 on";
+  if (!s.puzzle || s.stage < 4) {
+    GTEST_SKIP() << "checked on the game's stages from stage 4 on";
   }
   std::vector<std::string> args = {"--dir", VEK_GAME_DIR, "--set", std::to_string(s.set),
                                    "--stage", std::to_string(s.stage)};
@@ -221,8 +211,8 @@ TEST_P(ShippedStageTest, RouteMakesTheSolution) {
 
 TEST_P(ShippedStageTest, SceneryStandsOnSomething) {
   const ShippedStage& s = GetParam();
-  if (!s.redesigned) {
-    GTEST_SKIP() << "checked on redesigned stages";
+  if (!s.puzzle) {
+    GTEST_SKIP() << "checked on the game's stages";
   }
   std::string all;
   for (const Diagnostic& d : SceneryWarnings(Load(), s.file)) {
