@@ -20,7 +20,7 @@ SDL_Surface* screen = nullptr;
 const char* MENU_DIR = "/usr/gp2x";
 const char* MENU_PROGRAM = "/usr/gp2x/gp2xmenu";
 
-int GameMain() {
+int GameMain(bool fromTitle) {
   if (SDL_Init(SDL_INIT_VIDEO) < 0) {
     std::fprintf(stderr, "vek: cannot start the video: %s\n", SDL_GetError());
     return 1;
@@ -44,6 +44,9 @@ int GameMain() {
   SDL_ShowCursor(0);
   InitFramework();
   LoadSounds();
+  if (fromTitle) {
+    SceneId = SCENE_TITLE;
+  }
   RunScenes();
   Shutdown();
   return 0;
