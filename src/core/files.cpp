@@ -16,8 +16,14 @@ namespace vek {
 
 namespace {
 
+bool flushStorage = true;
+
 // The memory card must be flushed after every file operation, reads included.
-void SyncStorage() { sync(); }
+void SyncStorage() {
+  if (flushStorage) {
+    sync();
+  }
+}
 
 // Creates a new file beside path under a name no other file has (path and
 // six random characters), so that nothing already there is overwritten.
@@ -78,7 +84,7 @@ int WriteFileBytes(const char* path, const void* buffer, int length) {
     return -1;
   }
   bool ok = WriteAll(fd, static_cast<const unsigned char*>(buffer), static_cast<size_t>(length));
-  ok = (fsync(fd) == 0) && ok;
+  ok = (!flushStorage || fsync(fd) == 0) && ok;
   ok = (close(fd) == 0) && ok;
   if (!ok || std::rename(tmp.c_str(), path) != 0) {
     std::remove(tmp.c_str());
@@ -89,6 +95,8 @@ int WriteFileBytes(const char* path, const void* buffer, int length) {
   Trace("write %s", path);
   return 0;
 }
+
+void SetStorageFlush(bool on) { flushStorage = on; }
 
 int ReadFileWords(const char* path, int32_t* words, int count) {
   std::vector<unsigned char> bytes(static_cast<size_t>(count) * 4);

@@ -21,4 +21,10 @@ int WriteFileBytes(const char* path, const void* buffer, int length);
 int ReadFileWords(const char* path, int32_t* words, int count);
 int WriteFileWords(const char* path, const int32_t* words, int count);
 
+// Whether storage is flushed after every file operation (the default). The
+// stage tools turn it off for the attempts they play in throwaway scratch
+// folders, where thousands of flushes would cost more than the play itself;
+// what is read and written stays the same.
+void SetStorageFlush(bool on);
+
 }  // namespace vek
