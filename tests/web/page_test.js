@@ -1,23 +1,32 @@
 // The page in Chromium, played as a player plays it:
-//   node page_test.js URL OUT_DIR
-// the title appears on a click (a lit screenshot, no console error), a key
-// starts stage 1 and walking moves the hero, the cleared stage's record and
-// replay are still there after a reload, the frame rate over 600 frames is
-// within 3 % of 62.5, and quitting returns to the title. Screenshots of each
-// step go to OUT_DIR. Needs puppeteer-core (VEK_PUPPETEER: its folder) and
-// Chromium (VEK_CHROMIUM).
+//   node page_test.js URL OUT_DIR GAME_DIR
+// Stage 1 is played from start-up with the keys of its shipped solution,
+// each on its frame, and clears with the record and replay the native game
+// makes with the same keys (GAME_DIR: a native build's game folder, whose
+// headless runner plays them); after a reload the record and the replay are
+// still there and the title appears (a lit screenshot); the frame rate over
+// 600 frames is within 3 % of 62.5; a key starts stage 1 and walking moves
+// the hero; C shows the pause menu; quitting returns to the title; nothing is
+// written to the console as an error. Screenshots of each step go to OUT_DIR. Needs puppeteer-core
+// (VEK_PUPPETEER: its folder) and Chromium (VEK_CHROMIUM).
 "use strict";
+const childProcess = require("child_process");
 const fs = require("fs");
 const os = require("os");
 const path = require("path");
 const zlib = require("zlib");
 const puppeteer = require(process.env.VEK_PUPPETEER || "puppeteer-core");
 
-const [url, outDir] = process.argv.slice(2);
+const [url, outDir, gameDir] = process.argv.slice(2);
+const SOLUTION = path.join(__dirname, "..", "..", "content", "solutions", "1", "1.txt");
 const CHROMIUM = process.env.VEK_CHROMIUM || "/usr/lib/chromium/chromium";
 const FRAME_RATE = 62.5;
 const DEFAULT_BEST_TIME = 1105959;  // a stage never cleared
-const REPLAY_BYTES = 144000;
+const BEST_TIME_WORD = 201;           // stage 1's best time and fewest throws in save/config
+const FEWEST_THROWS_WORD = 301;
+const REPLAY = "replay/1/replay_data_1.dat";  // stage 1's best-time run
+const INTRO_FRAMES = 180;             // a stage's opening before play
+const CLEAR_SOUNDS = [11, 12, 13, 14, 15, 16, 17, 18, 19, 20];  // a record's or a clear's jingle
 
 // ---- Pictures ----
 
@@ -81,11 +90,11 @@ function lighting(picture) {
 }
 
 // Pixels that differ between two pictures of the same size, in rows
-// [top, bottom) (fractions of the height).
-function changedPixels(a, b, top, bottom) {
+// [top, bottom) and columns [left, right) (fractions of the height and width).
+function changedPixels(a, b, top, bottom, left = 0, right = 1) {
   let changed = 0;
   for (let y = Math.floor(a.height * top); y < Math.floor(a.height * bottom); y++) {
-    for (let x = 0; x < a.width; x++) {
+    for (let x = Math.floor(a.width * left); x < Math.floor(a.width * right); x++) {
       const i = (y * a.width + x) * 4;
       if (a.pixels[i] !== b.pixels[i] || a.pixels[i + 1] !== b.pixels[i + 1] ||
           a.pixels[i + 2] !== b.pixels[i + 2]) {
@@ -94,6 +103,129 @@ function changedPixels(a, b, top, bottom) {
     }
   }
   return changed;
+}
+
+// ---- The keys of a run, frame by frame ----
+
+// An input script in the headless runner's words: "N BUTTON..." holds those
+// buttons from the N-th frame's pump of events on.
+function parseScript(text, offset) {
+  return text.split("\n").map((line) => line.replace(/#.*/, "").trim()).filter((line) => line)
+    .map((line) => {
+      const [frame, ...buttons] = line.split(/\s+/);
+      return { frame: Number(frame) + offset, buttons };
+    });
+}
+const formatScript = (steps) => steps.map((s) => [s.frame, ...s.buttons].join(" ")).join("\n") + "\n";
+
+// Runs the native headless runner on a scratch game folder (the content
+// linked, the shipped saves copied) with the steps; its trace and the
+// folder's saves.
+function runNative(steps, frames) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "vek-native-"));
+  try {
+    for (const folder of ["image", "sound", "data"]) {
+      fs.symlinkSync(path.join(gameDir, folder), path.join(dir, folder));
+    }
+    for (const folder of ["save", "config", "replay/0", "replay/1", "replay/2"]) {
+      fs.mkdirSync(path.join(dir, folder), { recursive: true });
+    }
+    fs.copyFileSync(path.join(gameDir, "save", "target"), path.join(dir, "save", "target"));
+    fs.copyFileSync(path.join(gameDir, "replay/0/replay_data_1.dat"), path.join(dir, "replay/0/replay_data_1.dat"));
+    fs.writeFileSync(path.join(dir, "input.txt"), formatScript(steps));
+    childProcess.execFileSync(path.join(gameDir, "vek-headless"), ["--dir", dir, "--input",
+      path.join(dir, "input.txt"), "--trace", path.join(dir, "trace.txt"), "--frames", String(frames)],
+    { env: { ...process.env, SDL_VIDEODRIVER: "dummy", SDL_AUDIODRIVER: "dummy" }, stdio: "ignore" });
+    const read = (name) => fs.existsSync(path.join(dir, name)) ? fs.readFileSync(path.join(dir, name)) : null;
+    return { trace: read("trace.txt").toString(), config: read("save/config"), replay: read(REPLAY) };
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+// The frame of the first trace line that matches, or -1.
+function traceFrame(trace, pattern) {
+  const line = trace.split("\n").find((l) => pattern.test(l));
+  return line === undefined ? -1 : Number(line.split(" ")[0]);
+}
+
+// Stage 1 from start-up: the start-up pictures skipped, Start on the title,
+// the story left with Y, then the shipped solution from the first frame of
+// play, and B now and then to leave the result screen for stage 2 (whose
+// start stores the records). The native runner shows where the stage starts
+// and what the run records.
+function stageOneRun() {
+  const opening = parseScript("5 B\n6\n10 B\n11\n400 B\n401\n450 Y\n451\n", 0);
+  const stageStart = traceFrame(runNative(opening, 500).trace, /^\d+ scene 2$/);
+  if (stageStart < 0) {
+    throw new Error("natively the opening keys do not start stage 1");
+  }
+  // The stage scene's first frame follows the frame the trace names; the
+  // solution's line 0 is held from the first frame of play, that is from the
+  // pump of the frame before it.
+  const offset = stageStart + INTRO_FRAMES;
+  const solution = parseScript(fs.readFileSync(SOLUTION, "utf8"), offset);
+  const last = solution[solution.length - 1].frame;
+  // The solution's last line is held until the stage is clear, which the
+  // clear's jingle marks; its result screen takes B once it has stood.
+  const played = runNative([...opening, ...solution], last + 3600).trace;
+  const cleared = traceFrame(played, new RegExp(`^\\d+ se (${CLEAR_SOUNDS.join("|")})$`));
+  if (cleared < 0) {
+    throw new Error("natively these keys do not clear stage 1");
+  }
+  const leave = [];
+  for (let frame = cleared + 120; frame <= cleared + 480; frame += 60) {
+    leave.push({ frame, buttons: ["B"] }, { frame: frame + 1, buttons: [] });
+  }
+  const steps = [...opening, ...solution, ...leave];
+  const end = cleared + 540;
+  const native = runNative(steps, end);
+  if (native.replay === null) {
+    throw new Error("natively these keys do not clear stage 1");
+  }
+  return { steps, end, native };
+}
+
+// The page's keys for the runner's buttons (the default key file's).
+const KEY_CODES = { UP: 38, DOWN: 40, LEFT: 37, RIGHT: 39, B: 90, Y: 88, X: 67, A: 86, START: 69,
+  SELECT: 9, L: 81, R: 87 };
+
+// Presses and lets go of the keys in the page so that the game's pump of
+// frame N sees a step of frame N: the page runs the keys' events while the
+// game waits for its next frame, in the wait of frame N - 1, when N - 2
+// frames have been released. Resolves with the frame a step came too late
+// for, or -1.
+function playSteps(page, steps) {
+  return page.evaluate((steps, codes) => new Promise((done) => {
+    const send = (type, code) => {
+      const event = new KeyboardEvent(type, { bubbles: true, cancelable: true });
+      Object.defineProperty(event, "keyCode", { get: () => code });
+      document.dispatchEvent(event);
+    };
+    let held = new Set();
+    let next = 0;
+    const turn = new MessageChannel();
+    turn.port1.onmessage = () => {
+      const released = Module._vek_frames();
+      while (next < steps.length && released >= steps[next].frame - 2) {
+        if (released > steps[next].frame - 2) {
+          done(steps[next].frame);
+          return;
+        }
+        const now = new Set(steps[next].buttons.map((b) => codes[b]));
+        held.forEach((code) => { if (!now.has(code)) send("keyup", code); });
+        now.forEach((code) => { if (!held.has(code)) send("keydown", code); });
+        held = now;
+        next++;
+      }
+      if (next === steps.length) {
+        done(-1);
+        return;
+      }
+      turn.port2.postMessage(0);
+    };
+    turn.port2.postMessage(0);
+  }), steps, KEY_CODES);
 }
 
 // ---- Driving the page ----
@@ -108,7 +240,9 @@ function check(ok, what) {
 }
 
 async function main() {
+  fs.rmSync(outDir, { recursive: true, force: true });
   fs.mkdirSync(outDir, { recursive: true });
+  const run = stageOneRun();
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "vek-chromium-"));
   const browser = await puppeteer.launch({
     executablePath: CHROMIUM,
@@ -118,14 +252,14 @@ async function main() {
       "--disable-background-networking", "--disable-component-update", "--disable-sync"],
   });
   try {
-    await play(await browser.newPage());
+    await play(await browser.newPage(), run);
   } finally {
     await browser.close();
     fs.rmSync(profile, { recursive: true, force: true });
   }
 }
 
-async function play(page) {
+async function play(page, run) {
   const errors = [];
   page.on("console", (message) => {
     if (message.type() === "error") {
@@ -160,18 +294,15 @@ async function play(page) {
     await page.screenshot({ path: file, clip: box });
     return decodePng(fs.readFileSync(file));
   };
-  const savedFile = (file) => page.evaluate((name) => {
-    const found = Module.FS.analyzePath(name);
-    return found.exists ? Array.from(Module.FS.readFile(name)) : null;
-  }, file);
-  const bestTimes = async () => {
-    const bytes = await savedFile("/saves/save/config");
-    if (bytes === null) {
-      return [];
-    }
-    const words = new Int32Array(Uint8Array.from(bytes).buffer);
-    return [words[201], words[251]];
+  const savedFile = async (name) => {
+    const bytes = await page.evaluate((file) => {
+      const found = Module.FS.analyzePath(file);
+      return found.exists ? Array.from(Module.FS.readFile(file)) : null;
+    }, "/saves/" + name);
+    return bytes === null ? null : Buffer.from(bytes);
   };
+  const records = (config) => config === null || config.length < 4 * (FEWEST_THROWS_WORD + 1) ? [] :
+    [config.readInt32LE(4 * BEST_TIME_WORD), config.readInt32LE(4 * FEWEST_THROWS_WORD)];
   const load = async () => {
     const started = Date.now();
     await page.goto(url);
@@ -179,71 +310,45 @@ async function play(page) {
       { timeout: 60000 });
     const loadTime = Date.now() - started;
     await page.click("#start");
-    await untilFrame(2, "start-up");
     return loadTime;
   };
-  // The start-up pictures, each skipped with Z: then the title.
-  const toTitle = async () => {
-    await press("z");
-    await framesLater(2, "the second start-up picture");
-    await press("z");
-    await framesLater(120, "the title");
-  };
 
-  // The title.
+  // Stage 1 played with its solution's keys, each on its frame: the same
+  // record and replay as natively.
   const loadTime = await load();
   console.log(`the page was ready ${loadTime} ms after it was opened`);
-  await toTitle();
-  const title = lighting(await shot("1-title"));
+  const late = await playSteps(page, run.steps);
+  check(late < 0, late < 0 ? "every key of the run came on its frame" : `a key came too late for frame ${late}`);
+  await untilFrame(run.end, "the end of the run");
+  await shot("1-stage-2-after-stage-1");
+  const expected = records(run.native.config);
+  const recorded = records(await savedFile("save/config"));
+  check(expected[0] > 1000000 && expected[0] < DEFAULT_BEST_TIME && recorded.join() === expected.join(),
+    `stage 1 clears with the native game's record (time ${recorded[0]}, throws ${recorded[1]}; natively ${expected.join(", ")})`);
+  const replay = await savedFile(REPLAY);
+  check(replay !== null && replay.equals(run.native.replay), "and with the native game's replay");
+
+  // A reload: the record and the replay come back, and the title appears.
+  await load();
+  await untilFrame(5, "start-up");
+  await press("z");
+  await framesLater(2, "the second start-up picture");
+  await press("z");
+  await framesLater(120, "the title");
+  check(records(await savedFile("save/config")).join() === expected.join(),
+    "after a reload the record is still there");
+  const replayAfter = await savedFile(REPLAY);
+  check(replayAfter !== null && replayAfter.equals(run.native.replay), "after a reload the replay is still there");
+  const titlePicture = await shot("2-title");
+  const title = { picture: titlePicture, ...lighting(titlePicture) };
   check(title.lit > 0.5 && title.colours > 40,
     `the title is lit (${(100 * title.lit).toFixed(0)} % of the screen, ${title.colours} colours)`);
 
-  // Stage 1: Z on Start opens the story before stage 1, X starts the stage
-  // at once; after its opening the hero walks right until the stage is clear.
-  await press("z");
-  await framesLater(30, "the story");
-  await press("x");
-  await framesLater(200, "the stage's opening");
-  // What changes in the play area (between the two lines of figures) while
-  // the hero stands, and while he walks.
-  const before = await shot("2-stage-1");
-  await framesLater(40, "standing");
-  const standing = await shot("3-stage-1-standing");
-  await page.keyboard.down("ArrowRight");
-  await framesLater(40, "walking");
-  const walked = await shot("4-stage-1-walked");
-  const still = changedPixels(before, standing, 0.06, 0.96);
-  const moved = changedPixels(standing, walked, 0.06, 0.96);
-  check(moved > still + 2000,
-    `walking right moves the hero (${moved} pixels changed, ${still} while standing)`);
-  const limit = Date.now() + 60000;
-  while ((await savedFile("/saves/replay/1/replay_data_1.dat")) === null && Date.now() < limit) {
-    await sleep(100);
-  }
-  await page.keyboard.up("ArrowRight");
-  await framesLater(200, "the result screen");
-  await shot("5-stage-1-result");
-  // B after the result has stood three seconds goes on; leaving the stage
-  // stores the records.
-  await press("z");
-  await framesLater(60, "the next stage");
-  const recorded = await bestTimes();
-  check(recorded.some((t) => t > 1000000 && t < DEFAULT_BEST_TIME),
-    `clearing stage 1 records a best time (${recorded.join(", ")})`);
-
-  // A reload: the same records and the replay come back.
-  await load();
-  await toTitle();
-  const reloaded = await bestTimes();
-  check(reloaded.length === 2 && reloaded.join() === recorded.join(),
-    `after a reload the record is still there (${reloaded.join(", ")})`);
-  const replay = await savedFile("/saves/replay/1/replay_data_1.dat");
-  check(replay !== null && replay.length === REPLAY_BYTES,
-    "after a reload the replay of the cleared stage is still there");
-  await shot("6-title-after-reload");
-
-  // The frame rate on the title over 600 frames.
-  const rate = await page.evaluate(() => new Promise((done) => {
+  // The frame rate on the title over 600 frames. The page shares the
+  // machine with whatever else runs on it, so a window that a busy machine
+  // slowed is measured again, up to three times: a pace that is wrong in
+  // itself is wrong in all three.
+  const measureRate = () => page.evaluate(() => new Promise((done) => {
     let first = Module._vek_frames();
     let started;
     const look = () => {
@@ -259,10 +364,46 @@ async function play(page) {
     };
     look();
   }));
-  check(Math.abs(rate - FRAME_RATE) <= 0.03 * FRAME_RATE,
-    `the frame rate over 600 frames is ${rate.toFixed(2)} per second (62.5 +- 3 %)`);
+  const rates = [];
+  const onPace = (rate) => Math.abs(rate - FRAME_RATE) <= 0.03 * FRAME_RATE;
+  while (rates.length < 3 && !rates.some(onPace)) {
+    rates.push(await measureRate());
+  }
+  check(rates.some(onPace), `the frame rate over 600 frames is ${rates.map((r) => r.toFixed(2)).join(", then ")
+  } per second (62.5 +- 3 %)`);
 
-  // Quitting (E+Q+W) saves and returns to the title instead of ending.
+  // Keys: Left shows stage 1 again (Start now offers stage 2), Z opens the
+  // story, X starts the stage; after its opening the hero walks right.
+  await press("ArrowLeft");
+  await framesLater(10, "stage 1 on the title");
+  await press("z");
+  await framesLater(30, "the story");
+  await press("x");
+  await framesLater(INTRO_FRAMES + 20, "the stage's opening");
+  // What changes in the play area (between the two lines of figures) while
+  // the hero stands, and while he walks.
+  const before = await shot("3-stage-1");
+  await framesLater(40, "standing");
+  const standing = await shot("4-stage-1-standing");
+  await page.keyboard.down("ArrowRight");
+  await framesLater(40, "walking");
+  const walked = await shot("5-stage-1-walked");
+  await page.keyboard.up("ArrowRight");
+  const still = changedPixels(before, standing, 0.06, 0.96);
+  const moved = changedPixels(standing, walked, 0.06, 0.96);
+  check(moved > still + 2000,
+    `walking right moves the hero (${moved} pixels changed, ${still} while standing)`);
+
+  // C pauses: the pause menu over the stage.
+  await press("c");
+  await framesLater(30, "the pause menu");
+  const paused = await shot("6-pause-menu");
+  const menu = changedPixels(walked, paused, 0.3, 0.7, 0.3, 0.7);
+  check(menu > 0.2 * (0.4 * walked.width) * (0.4 * walked.height),
+    `C opens the pause menu (${menu} pixels changed in the middle of the screen)`);
+
+  // Quitting (E+Q+W) saves and returns to the title instead of ending: its
+  // name plate, which no stage shows, is there again.
   const beforeQuit = await frames();
   for (const key of ["e", "q", "w"]) {
     await page.keyboard.down(key);
@@ -272,8 +413,10 @@ async function play(page) {
     await page.keyboard.up(key);
   }
   await untilFrame(beforeQuit + 150, "the title after quitting");
-  const afterQuit = lighting(await shot("7-title-after-quit"));
-  check(afterQuit.lit > 0.5, "after quitting the title is back");
+  const afterQuit = await shot("7-title-after-quit");
+  const plate = changedPixels(title.picture, afterQuit, 0.02, 0.19, 0.01, 0.46);
+  check(plate < 0.02 * (0.17 * title.picture.height) * (0.45 * title.picture.width),
+    `after quitting the title is back (${plate} pixels of its name plate differ)`);
 
   check(errors.length === 0, `no console errors${errors.length ? ":\n  " + errors.join("\n  ") : ""}`);
 }

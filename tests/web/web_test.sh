@@ -70,7 +70,7 @@ page)
   done
   url=$(grep -o "http://127.0.0.1:[0-9]*/" "$log") || { cat "$log"; exit 1; }
   VEK_PUPPETEER=$modules/node_modules/puppeteer-core VEK_CHROMIUM=$chromium \
-    node tests/web/page_test.js "$url" "$web/shots"
+    node tests/web/page_test.js "$url" "$web/shots" "$build/game"
   ;;
 
 *)
