@@ -3,24 +3,16 @@
 // timer that ends a little before the frame's tick, then short turns through
 // the browser's message queue until the tick itself. Timers in a page are
 // coarse (never under 4 ms once nested, often a millisecond late), so the
-// frame's release is never left to them, and a frame whose work took its
-// whole time still gives the browser one turn.
+// frame's release is never left to them. (A frame whose work took its whole
+// time does not wait: the page's buttons give the browser its turn then.)
 #include <SDL.h>
 #include <emscripten.h>
 
 #include "core/frame.h"
+#include "platform/browser_page.h"
 #include "platform/platform.h"
 
-namespace vek {
-
-namespace {
-
-// A timer may end this much late; the rest is waited in message turns.
-constexpr uint32_t TIMER_SLACK_MS = 2;
-
-// Waits ms milliseconds on a timer, or with ms 0 one turn of the message
-// queue (which, unlike a timer, the browser does not hold back).
-EM_ASYNC_JS(void, WaitInPage, (int ms), {
+EM_ASYNC_JS(void, vek_wait_in_page, (int ms), {
   await new Promise(function(wake) {
     if (ms > 0) {
       setTimeout(wake, ms);
@@ -33,6 +25,15 @@ EM_ASYNC_JS(void, WaitInPage, (int ms), {
     Module.vekTurn.port2.postMessage(0);
   });
 });
+
+namespace vek {
+
+namespace {
+
+// A timer may end this much late; the rest is waited in message turns.
+constexpr uint32_t TIMER_SLACK_MS = 2;
+
+uint32_t turns = 0;
 
 class PageClock : public Clock {
  public:
@@ -47,6 +48,13 @@ class PageClock : public Clock {
 };
 
 }  // namespace
+
+void WaitInPage(int ms) {
+  ++turns;
+  vek_wait_in_page(ms);
+}
+
+uint32_t PageTurns() { return turns; }
 
 Clock* PlatformClock() {
   static PageClock clock;

@@ -11,10 +11,17 @@
 #include <string>
 
 #include "core/frame.h"
+#include "platform/browser_page.h"
 #include "platform/browser_storage.h"
 #include "platform/desktop_buttons.h"
 #include "platform/game_folder.h"
 #include "platform/platform.h"
+
+EM_JS(void, vek_before_pump, (uint32_t frames), {
+  if (Module["vekBeforePump"]) {
+    Module["vekBeforePump"](frames >>> 0);
+  }
+});
 
 namespace vek {
 
@@ -45,8 +52,34 @@ int StartPlatform(int, char**) {
   return -1;
 }
 
+namespace {
+
+// The desktop's buttons, read from the page's key and gamepad events. Those
+// arrive only while the page has the browser: a frame that did not wait (its
+// work took its whole time) hands the page a turn before the keys are read,
+// so that a page whose frames all run long still takes input and shows them.
+// The page may watch each pump (Module.vekBeforePump, given the frames
+// released so far): key events it sends then are read by that pump, which
+// is how the page's tests play a run's keys, each on its frame.
+class PageButtons : public DesktopButtons {
+ public:
+  void Pump() override {
+    if (PageTurns() == turnsSeen_) {
+      WaitInPage(0);
+    }
+    turnsSeen_ = PageTurns();
+    vek_before_pump(frameCount);
+    DesktopButtons::Pump();
+  }
+
+ private:
+  uint32_t turnsSeen_ = 0;
+};
+
+}  // namespace
+
 ButtonSource* PlatformButtons() {
-  static DesktopButtons buttons;
+  static PageButtons buttons;
   return &buttons;
 }
 

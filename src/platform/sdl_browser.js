@@ -55,6 +55,12 @@ mergeInto(LibraryManager.library, {
   // emulation also clips with its size, so a 0 x 0 target (the game's usual
   // one) drew nothing once the screen had a clip rectangle. The size is the
   // source's, as SDL 1.2 has it.
+  // After a blit onto any surface but the screen, the emulation also copies
+  // that surface's whole canvas into its memory, for programs that read
+  // pixels without locking; the game locks first (the emulation always asks
+  // for it), and a lock reads the canvas itself. That copy (milliseconds for
+  // a screen-sized surface, on every blit) is left out: the blit is done as
+  // onto the screen.
   SDL_UpperBlit__deps: ['$SDL', '$vekPageSetUp'],
   SDL_UpperBlit: function(src, srcrect, dst, dstrect) {
     if (dstrect) {
@@ -62,7 +68,13 @@ mergeInto(LibraryManager.library, {
       {{{ makeSetValue('dstrect', C_STRUCTS.SDL_Rect.w, 'from.w', 'i32') }}};
       {{{ makeSetValue('dstrect', C_STRUCTS.SDL_Rect.h, 'from.h', 'i32') }}};
     }
-    return SDL.blitSurface(src, srcrect, dst, dstrect, false);
+    var screen = SDL.screen;
+    SDL.screen = dst;
+    try {
+      return SDL.blitSurface(src, srcrect, dst, dstrect, false);
+    } finally {
+      SDL.screen = screen;
+    }
   },
 
   // The emulation throws here. The page mixes each sound on a channel of its

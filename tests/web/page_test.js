@@ -190,42 +190,35 @@ function stageOneRun() {
 const KEY_CODES = { UP: 38, DOWN: 40, LEFT: 37, RIGHT: 39, B: 90, Y: 88, X: 67, A: 86, START: 69,
   SELECT: 9, L: 81, R: 87 };
 
-// Presses and lets go of the keys in the page so that the game's pump of
-// frame N sees a step of frame N: the page runs the keys' events while the
-// game waits for its next frame, in the wait of frame N - 1, when N - 2
-// frames have been released. Resolves with the frame a step came too late
-// for, or -1.
-function playSteps(page, steps) {
-  return page.evaluate((steps, codes) => new Promise((done) => {
+// Has the page press and let go of the keys so that the game's pump of
+// frame N sees a step of frame N: the page calls Module.vekBeforePump with the
+// frames released so far before each pump, and the key events sent then are
+// what that pump reads. Module.vekSent counts the steps sent, Module.vekLate
+// the first that came too late for its frame (-1: none).
+function sendStepsOnTheirFrames(page, steps) {
+  return page.evaluate((steps, codes) => {
     const send = (type, code) => {
       const event = new KeyboardEvent(type, { bubbles: true, cancelable: true });
       Object.defineProperty(event, "keyCode", { get: () => code });
       document.dispatchEvent(event);
     };
     let held = new Set();
-    let next = 0;
-    const turn = new MessageChannel();
-    turn.port1.onmessage = () => {
-      const released = Module._vek_frames();
-      while (next < steps.length && released >= steps[next].frame - 2) {
-        if (released > steps[next].frame - 2) {
-          done(steps[next].frame);
-          return;
+    Module.vekSent = 0;
+    Module.vekLate = -1;
+    Module.vekBeforePump = (released) => {
+      while (Module.vekSent < steps.length && steps[Module.vekSent].frame <= released + 1) {
+        const step = steps[Module.vekSent];
+        if (step.frame < released + 1 && Module.vekLate < 0) {
+          Module.vekLate = step.frame;
         }
-        const now = new Set(steps[next].buttons.map((b) => codes[b]));
+        const now = new Set(step.buttons.map((b) => codes[b]));
         held.forEach((code) => { if (!now.has(code)) send("keyup", code); });
         now.forEach((code) => { if (!held.has(code)) send("keydown", code); });
         held = now;
-        next++;
+        Module.vekSent++;
       }
-      if (next === steps.length) {
-        done(-1);
-        return;
-      }
-      turn.port2.postMessage(0);
     };
-    turn.port2.postMessage(0);
-  }), steps, KEY_CODES);
+  }, steps, KEY_CODES);
 }
 
 // ---- Driving the page ----
@@ -303,23 +296,29 @@ async function play(page, run) {
   };
   const records = (config) => config === null || config.length < 4 * (FEWEST_THROWS_WORD + 1) ? [] :
     [config.readInt32LE(4 * BEST_TIME_WORD), config.readInt32LE(4 * FEWEST_THROWS_WORD)];
-  const load = async () => {
+  // Opens the page and starts the game with a click, the keys of steps (if
+  // any) sent each on its frame from the first.
+  const load = async (steps) => {
     const started = Date.now();
     await page.goto(url);
     await page.waitForFunction(() => document.getElementById("status").className === "ready",
       { timeout: 60000 });
     const loadTime = Date.now() - started;
+    if (steps) {
+      await sendStepsOnTheirFrames(page, steps);
+    }
     await page.click("#start");
     return loadTime;
   };
 
   // Stage 1 played with its solution's keys, each on its frame: the same
   // record and replay as natively.
-  const loadTime = await load();
+  const loadTime = await load(run.steps);
   console.log(`the page was ready ${loadTime} ms after it was opened`);
-  const late = await playSteps(page, run.steps);
-  check(late < 0, late < 0 ? "every key of the run came on its frame" : `a key came too late for frame ${late}`);
   await untilFrame(run.end, "the end of the run");
+  const [sent, late] = await page.evaluate(() => [Module.vekSent, Module.vekLate]);
+  check(sent === run.steps.length && late < 0, late >= 0 ? `a key came too late for frame ${late}` :
+    `the run's ${sent} steps of keys were sent, each on its frame (of ${run.steps.length})`);
   await shot("1-stage-2-after-stage-1");
   const expected = records(run.native.config);
   const recorded = records(await savedFile("save/config"));
