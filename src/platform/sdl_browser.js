@@ -100,6 +100,19 @@ mergeInto(LibraryManager.library, {
     return before;
   },
 
+  // SDL_mixer 1.2 stops the music that is playing without a word; the
+  // emulation reports it as an error on the console first. The music is
+  // paused here, so the emulation's own start finds none playing.
+  $vekEmulationPlayMusic__deps: LibraryManager.library.Mix_PlayMusic__deps,
+  $vekEmulationPlayMusic: LibraryManager.library.Mix_PlayMusic,
+  Mix_PlayMusic__deps: ['$SDL', '$vekEmulationPlayMusic'],
+  Mix_PlayMusic: function(id, loops) {
+    if (SDL.music.audio && !SDL.music.audio.paused) {
+      SDL.music.audio.pause();
+    }
+    return vekEmulationPlayMusic(id, loops);
+  },
+
   // The emulation writes a line to standard output here (into vek-replay's
   // result, in node); SDL 1.2 prints nothing.
   SDL_Quit__deps: ['SDL_AudioQuit'],
