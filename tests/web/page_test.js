@@ -7,8 +7,9 @@
 // still there and the title appears (a lit screenshot); the frame rate over
 // 600 frames is within 3 % of 62.5; a key starts stage 1 and walking moves
 // the hero; C shows the pause menu; quitting returns to the title; nothing is
-// written to the console as an error. Screenshots of each step go to OUT_DIR. Needs puppeteer-core
-// (VEK_PUPPETEER: its folder) and Chromium (VEK_CHROMIUM).
+// written to the console as an error. Screenshots of each step go to
+// OUT_DIR. Needs puppeteer-core (VEK_PUPPETEER: its folder) and Chromium
+// (VEK_CHROMIUM).
 "use strict";
 const childProcess = require("child_process");
 const fs = require("fs");
