@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages vek needs to build, play and test.
 # Idempotent and quiet when everything is already there. With --game only what
-# building and playing the game needs (no cross toolchain, no wine).
+# building and playing the game needs (no cross toolchain, no wine); with
+# --web that and Emscripten, for the page (scripts/web.sh).
 set -euo pipefail
 
 PACKAGES=(
@@ -20,6 +21,10 @@ PLUGIN_PACKAGES=(gcc-mingw-w64-i686-win32 g++-mingw-w64-i686-win32)
 # where the kernel refuses 32-bit programs. Best effort: without it only that
 # test is skipped.
 PLUGIN_WINE_PACKAGES=(wine wine64 wine32:i386 qemu-user-static)
+# The page: Emscripten builds it, its tests drive Chromium. Best effort in the
+# test command: without them the web tests are skipped.
+WEB_PACKAGES=(emscripten)
+WEB_TEST_PACKAGES=(chromium)
 
 SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO="sudo"
@@ -49,5 +54,11 @@ if [ "${1:-}" = "--game" ]; then
   install_missing "${PACKAGES[@]}"
   exit 0
 fi
+if [ "${1:-}" = "--web" ]; then
+  install_missing "${PACKAGES[@]}" "${WEB_PACKAGES[@]}"
+  exit 0
+fi
 install_missing "${PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${PLUGIN_PACKAGES[@]}"
 install_missing "${PLUGIN_WINE_PACKAGES[@]}" || echo "wine could not be installed: the plug-ins' wine test will be skipped"
+install_missing "${WEB_PACKAGES[@]}" "${WEB_TEST_PACKAGES[@]}" ||
+  echo "emscripten or chromium could not be installed: the web tests will be skipped"

@@ -3,7 +3,9 @@
 # normal build, a build with AddressSanitizer and UndefinedBehaviorSanitizer
 # (both of the desktop platform, with the real window under Xvfb and the
 # .deb), and an optimised clang build of the console platform (replays must
-# play the same in every build).
+# play the same in every build). The normal build's tests also build the page
+# with Emscripten (build-web), play every solution with vek-replay in node and
+# play the page in Chromium.
 # Between the two, the Windows plug-ins are cross-built as 32-bit DLLs, their
 # export tables checked, and the DLLs tested under wine.
 set -euo pipefail
@@ -12,8 +14,8 @@ bash scripts/install-deps.sh
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 JOBS=${JOBS:-$(nproc)}
 
-echo "== normal build"
-BUILD_DIR=build bash scripts/build.sh
+echo "== normal build (and the page)"
+BUILD_DIR=build bash scripts/build.sh -DVEK_WEB_TESTS=ON
 ctest --test-dir build --output-on-failure -j "$JOBS"
 
 echo "== instruction budgets (callgrind, bench/measure.sh)"

@@ -4,10 +4,14 @@
 #include "platform/platform.h"
 
 int main(int argc, char** argv) {
-  const int status = vek::StartPlatform(argc, argv);
+  int status = vek::StartPlatform(argc, argv);
   if (status >= 0) {
     return status;
   }
   vek::SetButtonSource(vek::PlatformButtons());
-  return vek::GameMain();
+  status = vek::GameMain();
+  while (status == 0 && vek::RunAgainAfterQuit()) {
+    status = vek::GameMain(true);
+  }
+  return status;
 }

@@ -150,7 +150,10 @@ uint32_t CutHash(int slot, int x, int y, int w, int h) {
   return v >> 20;  // 12 bits: CUT_TABLE entries
 }
 
-uint32_t KeyColour(const SDL_Surface* s) { return s->format->colorkey; }
+// Every keyed picture is keyed on pure green (LoadImage), and its parts and
+// compositions keep its pixel format: the key in the surface's own format.
+// (Mapped rather than read from the format, which not every SDL exposes.)
+uint32_t KeyColour(const SDL_Surface* s) { return SDL_MapRGBA(s->format, 0, 255, 0, 0); }
 
 uint32_t PixelAt(const SDL_Surface* s, int x, int y) {
   return *reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) +

@@ -23,7 +23,7 @@ SDL_Surface* screen = nullptr;
 const char* MENU_DIR = "/usr/gp2x";
 const char* MENU_PROGRAM = "/usr/gp2x/gp2xmenu";
 
-int GameMain() {
+int GameMain(bool fromTitle) {
 #ifdef __GLIBC__
   // Scenes load and free screen-sized pictures. A fixed threshold keeps every
   // large block in a mapping of its own, given back when it is freed; glibc's
@@ -54,6 +54,9 @@ int GameMain() {
   SDL_ShowCursor(0);
   InitFramework();
   LoadSounds();
+  if (fromTitle) {
+    SceneId = SCENE_TITLE;
+  }
   RunScenes();
   Shutdown();
   return 0;

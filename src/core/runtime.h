@@ -24,7 +24,9 @@ extern int32_t SceneId;
 extern SDL_Surface* screen;
 
 // Start-up, dispatch and shutdown in order; the process exit status.
-int GameMain();
+// fromTitle: the dispatcher starts at the title instead of the start-up
+// pictures (a game run again after a quit).
+int GameMain(bool fromTitle = false);
 void InitFramework();
 void RunScenes();
 void Shutdown();

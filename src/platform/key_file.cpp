@@ -96,15 +96,8 @@ bool ParseInput(const std::string& text, Input& input) {
   if (name.empty()) {
     return false;
   }
-  for (int key = SDLK_FIRST + 1; key < SDLK_LAST; ++key) {
-    const char* keyName = SDL_GetKeyName(static_cast<SDLKey>(key));
-    if (keyName != nullptr && name == keyName && name != "unknown key") {
-      input.kind = Input::KEY;
-      input.code = key;
-      return true;
-    }
-  }
-  return false;
+  input.kind = Input::KEY;
+  return KeyByName(name, input.code);
 }
 
 std::vector<Binding> DefaultBindings() {

@@ -25,6 +25,11 @@ struct Binding {
   Input input;
 };
 
+// The key SDL calls `name` (lower case: "z", "return", "left shift", "[+]").
+// The desktop asks SDL; the browser, whose SDL names no key, has a table of
+// the keys a page receives (browser_keys.h). Needs SDL's video up.
+bool KeyByName(const std::string& name, int& key);
+
 // One input in the key file's words: a key by SDL's name for it (any case),
 // "pad button N", "pad hat up|down|left|right", "pad axis N -" or "+".
 bool ParseInput(const std::string& text, Input& input);

@@ -1,6 +1,6 @@
 // What differs between the machines vek runs on: how the picture is shown,
 // where the buttons come from, what a frame waits on and where the files
-// live. Each platform (the desktop, the console) implements these few
+// live. Each platform (the desktop, the console, the browser) implements these few
 // functions in its own files under src/platform/, chosen by the build; the
 // game calls only these and never asks which platform it is on.
 #pragma once
@@ -31,6 +31,12 @@ SDL_Surface* OpenScreen();
 void PresentScreen();
 // Releases what OpenScreen made, before SDL_Quit.
 void CloseScreen();
+
+// Asked once the game has shut down (settings saved, everything closed) and
+// the hand-over to the console's menu program has not replaced it: true when
+// the machine runs the game again, from its title (a page, which the game
+// cannot close), false to end the program.
+bool RunAgainAfterQuit();
 
 // Where a file of the shipped content ("image/...", "sound/...", "data/...",
 // "icon/...") is read from; other paths, and every path of a game folder

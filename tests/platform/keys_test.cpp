@@ -3,6 +3,7 @@
 // say what the table says.
 #include "platform/keys.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/browser_keys.h"
 #include "test_support.h"
 
 namespace vek {
@@ -88,6 +90,24 @@ TEST(KeyTable, PromptsNameTheMarkedKeysOfALine) {
   // Every line the game's prompts name has a key to press.
   for (const int line : {int{BUTTON_B}, int{BUTTON_Y}, int{BUTTON_LEFT}, int{BUTTON_RIGHT}, LINE_BACK}) {
     EXPECT_FALSE(KeyPrompt(line).empty()) << LineName(line);
+  }
+}
+
+// A page knows keys by a table of its own: each of its names must be the one
+// SDL gives that key here, and every default key must be in it, so that one
+// key file reads the same on the desktop and in a page.
+TEST(KeyTable, ThePagesKeysHaveSdlsNamesAndIncludeTheDefaults) {
+  ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  for (const BrowserKey& key : BROWSER_KEYS) {
+    EXPECT_STREQ(SDL_GetKeyName(static_cast<SDLKey>(key.code)), key.name);
+  }
+  SDL_Quit();
+  for (const DefaultInput& d : DEFAULT_INPUTS) {
+    if (d.label != nullptr) {
+      EXPECT_TRUE(std::any_of(std::begin(BROWSER_KEYS), std::end(BROWSER_KEYS),
+                              [&](const BrowserKey& key) { return std::string(key.name) == d.input; }))
+          << d.input << " is not a key a page knows";
+    }
   }
 }
 

@@ -20,9 +20,14 @@ void DesktopButtons::Pump() {
   if (!loaded_) {
     bindings_ = LoadBindings(keyFile_.c_str(), stderr);
     loaded_ = true;
-    SDL_Joystick* pad = static_cast<SDL_Joystick*>(JoystickHandle());
-    padButtonCount_ = pad != nullptr ? SDL_JoystickNumButtons(pad) : 0;
   }
+  // A browser shows a gamepad only once one of its buttons is pressed, so a
+  // pad that turns up after start-up is opened then.
+  if (JoystickHandle() == nullptr && SDL_NumJoysticks() > 0) {
+    OpenJoystick();
+  }
+  SDL_Joystick* pad = static_cast<SDL_Joystick*>(JoystickHandle());
+  padButtonCount_ = pad != nullptr ? SDL_JoystickNumButtons(pad) : 0;
   std::memset(latched_, 0, sizeof latched_);
   // Every queued event is taken, so that a window-close request is never lost
   // behind a flood of mouse motion, and every press is seen.
@@ -43,13 +48,13 @@ void DesktopButtons::Handle(const SDL_Event& event) {
         ToggleFullscreen();
         return;
       }
-      if (key > SDLK_FIRST && key < SDLK_LAST) {
+      if (key > 0 && key < SDLK_LAST) {
         keyDown_[key] = true;
       }
       return;
     }
     case SDL_KEYUP:
-      if (event.key.keysym.sym > SDLK_FIRST && event.key.keysym.sym < SDLK_LAST) {
+      if (event.key.keysym.sym > 0 && event.key.keysym.sym < SDLK_LAST) {
         keyDown_[event.key.keysym.sym] = false;
       }
       return;
@@ -86,7 +91,7 @@ void DesktopButtons::Handle(const SDL_Event& event) {
 bool DesktopButtons::InputDown(const Input& input) const {
   switch (input.kind) {
     case Input::KEY:
-      return input.code > SDLK_FIRST && input.code < SDLK_LAST && keyDown_[input.code];
+      return input.code > 0 && input.code < SDLK_LAST && keyDown_[input.code];
     case Input::PAD_BUTTON:
       return padButtonCount_ < CONSOLE_BUTTONS && input.code >= 0 && input.code < PAD_BUTTONS &&
              padButton_[input.code];
