@@ -98,8 +98,13 @@ int ReadDebugSwitch(const char* path, const char* key) {
 }
 
 void LoadSettings() {
-  if (ReadConfig("save/config") == -1) {
-    FillDefaults();
+  // Words that the file does not hold whole (a short or empty file) keep
+  // their defaults: zeros there would leave no control and no sound.
+  FillDefaults();
+  static int32_t stored[CONFIG_WORDS];
+  int held = 0;
+  if (ReadFileWords("save/config", stored, CONFIG_WORDS, &held) == 0) {
+    std::memcpy(ConfigBlock, stored, static_cast<size_t>(held) * sizeof stored[0]);
   }
   ConfigBlock[cfg::highestStage] = 50;
   DebugDisp = ReadDebugSwitch("debug.txt", "DebugDisp");

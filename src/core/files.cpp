@@ -52,15 +52,18 @@ bool WriteAll(int fd, const unsigned char* bytes, size_t length) {
 
 }  // namespace
 
-int ReadFileBytes(const char* path, void* buffer, int length) {
+int ReadFileBytes(const char* path, void* buffer, int length, int* bytesRead) {
   FILE* f = std::fopen(path, "rb");
   if (f == nullptr) {
     return -1;
   }
+  size_t got = 0;
   if (length > 0) {
-    // The count is not examined: a short file fills only the start.
-    size_t got = std::fread(buffer, 1, static_cast<size_t>(length), f);
-    (void)got;
+    // A short file fills only the start.
+    got = std::fread(buffer, 1, static_cast<size_t>(length), f);
+  }
+  if (bytesRead != nullptr) {
+    *bytesRead = static_cast<int>(got);
   }
   std::fclose(f);
   SyncStorage();
@@ -89,7 +92,7 @@ int WriteFileBytes(const char* path, const void* buffer, int length) {
   return 0;
 }
 
-int ReadFileWords(const char* path, int32_t* words, int count) {
+int ReadFileWords(const char* path, int32_t* words, int count, int* wordsHeld) {
   std::vector<unsigned char> bytes(static_cast<size_t>(count) * 4);
   // Pre-fill with the current words so that a short file leaves the rest as it was.
   for (int i = 0; i < count; ++i) {
@@ -98,8 +101,12 @@ int ReadFileWords(const char* path, int32_t* words, int count) {
       bytes[i * 4 + b] = static_cast<unsigned char>(w >> (8 * b));
     }
   }
-  if (ReadFileBytes(path, bytes.data(), count * 4) != 0) {
+  int got = 0;
+  if (ReadFileBytes(path, bytes.data(), count * 4, &got) != 0) {
     return -1;
+  }
+  if (wordsHeld != nullptr) {
+    *wordsHeld = got / 4;
   }
   for (int i = 0; i < count; ++i) {
     uint32_t w = 0;

@@ -12,13 +12,14 @@ namespace vek {
 
 // Read up to length bytes of path into buffer; a shorter file fills only the
 // start. 0, or -1 when the file cannot be opened (buffer unchanged).
-int ReadFileBytes(const char* path, void* buffer, int length);
+int ReadFileBytes(const char* path, void* buffer, int length, int* bytesRead = nullptr);
 // Write length bytes of buffer as the whole of path. 0, or -1 on any failure
 // (the old file, if any, is left untouched).
 int WriteFileBytes(const char* path, const void* buffer, int length);
 
-// The same for arrays of 32-bit words stored little-endian on disk.
-int ReadFileWords(const char* path, int32_t* words, int count);
+// The same for arrays of 32-bit words stored little-endian on disk. When
+// wordsHeld is given it receives the number of whole words the file held.
+int ReadFileWords(const char* path, int32_t* words, int count, int* wordsHeld = nullptr);
 int WriteFileWords(const char* path, const int32_t* words, int count);
 
 }  // namespace vek

@@ -58,19 +58,32 @@ TEST_F(SettingsTest, StoredBlockIsUsedAsIsExceptHighestStage) {
   EXPECT_EQ(ConfigBlock[0], 0) << "no defaults over a stored block";
 }
 
-TEST_F(SettingsTest, ShortConfigFillsOnlyItsStart) {
+TEST_F(SettingsTest, ShortConfigKeepsDefaultsForWordsItDoesNotHold) {
   test::MakeDirs("save");
-  test::WriteText("save/config", std::string("\x01\x00\x00\x00\x02\x00\x00\x00\x03\x04", 10));
-  for (int32_t& w : ConfigBlock) {
-    w = 0;
+  struct Case {
+    std::string bytes;
+    int32_t word0, word1, word2;
+  } cases[] = {
+      // Two whole words and half of a third: the half word is not held.
+      {std::string("\x01\x00\x00\x00\x02\x00\x00\x00\x03\x04", 10), 1, 2, 2},
+      {"", 0, 4, 2},
+  };
+  for (const Case& c : cases) {
+    test::WriteText("save/config", c.bytes);
+    for (int32_t& w : ConfigBlock) {
+      w = 0;
+    }
+    LoadSettings();
+    EXPECT_EQ(ConfigBlock[0], c.word0) << c.bytes.size() << " bytes";
+    EXPECT_EQ(ConfigBlock[1], c.word1);
+    EXPECT_EQ(ConfigBlock[2], c.word2);
+    EXPECT_EQ(ConfigBlock[5], 13) << "the jump key keeps its default";
+    EXPECT_EQ(ConfigBlock[cfg::masterVolume], 128);
+    EXPECT_EQ(ConfigBlock[cfg::resumeStage], -1);
+    EXPECT_EQ(ConfigBlock[cfg::bestTimeBase + 7], DEFAULT_BEST_TIME);
+    EXPECT_EQ(ConfigBlock[cfg::bestThrowsBase + 7], DEFAULT_BEST_THROWS);
+    EXPECT_EQ(ConfigBlock[cfg::highestStage], 50);
   }
-  LoadSettings();
-  EXPECT_EQ(ConfigBlock[0], 1);
-  EXPECT_EQ(ConfigBlock[1], 2);
-  EXPECT_EQ(ConfigBlock[2], 0x0403);
-  EXPECT_EQ(ConfigBlock[3], 0);
-  EXPECT_EQ(ConfigBlock[cfg::masterVolume], 0);
-  EXPECT_EQ(ConfigBlock[cfg::highestStage], 50);
 }
 
 TEST_F(SettingsTest, DebugSwitches) {
