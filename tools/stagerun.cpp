@@ -28,9 +28,11 @@ bool Scratch::Make(const fs::path& gameDir, int set, const ScratchOptions& optio
                    std::string& error) {
   std::error_code ec;
   const fs::path game = fs::absolute(gameDir, ec);
-  char tmpl[] = "/tmp/vek-stage-XXXXXX";
-  if (mkdtemp(tmpl) == nullptr) {
-    error = "cannot make a scratch folder";
+  const char* tmpdir = std::getenv("TMPDIR");
+  std::string tmpl = (tmpdir != nullptr && tmpdir[0] != '\0') ? tmpdir : "/tmp";
+  tmpl += "/vek-stage-XXXXXX";
+  if (mkdtemp(tmpl.data()) == nullptr) {
+    error = "cannot make a scratch folder in " + tmpl.substr(0, tmpl.size() - 17);
     return false;
   }
   path_ = tmpl;

@@ -22,6 +22,7 @@
 #include "core/image.h"
 #include "core/input.h"
 #include "core/runtime.h"
+#include "core/stop_signal.h"
 #include "stage/replay_files.h"
 #include "stage/stage.h"
 
@@ -92,6 +93,9 @@ Outcome outcome;
 uint32_t frameLimit = 0;
 
 void OnFrame(uint32_t) {
+  if (StopSignal() != 0) {
+    buttons->finished = true;  // SIGTERM or SIGINT: end the attempt now
+  }
   if (buttons->finished) {
     return;
   }
@@ -122,7 +126,7 @@ bool IsInputScript(const std::string& text) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int PlayReplay(int argc, char** argv) {
   std::string gameDir, file, writeReplay;
   int set = -1, stage = -1;
   for (int i = 1; i < argc; ++i) {
@@ -201,4 +205,14 @@ int main(int argc, char** argv) {
   }
   std::printf("not cleared frames=%d\n", outcome.frames);
   return 1;
+}
+
+int main(int argc, char** argv) {
+  CatchStopSignals();
+  const int status = PlayReplay(argc, argv);
+  // Stopped by a signal: the scratch folder is gone by now.
+  if (StopSignal() != 0) {
+    EndBySignal(StopSignal());
+  }
+  return status;
 }
