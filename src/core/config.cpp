@@ -67,6 +67,14 @@ int ReadWorkBlock(const char* path) { return ReadFileWords(path, WorkBlock, CONF
 
 int WriteWorkBlock(const char* path) { return WriteFileWords(path, WorkBlock, CONFIG_WORDS); }
 
+int ReadTargetTable(int32_t* words) {
+  const int result = ReadFileWords("save/target", words, CONFIG_WORDS);
+  if (result != 0) {
+    ReportFileProblem("save/target", "target table missing: no target can be met");
+  }
+  return result;
+}
+
 int ReadDebugSwitch(const char* path, const char* key) {
   FILE* f = std::fopen(path, "r");
   if (f == nullptr) {

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,13 @@ int ReadFileBytes(const char* path, void* buffer, int length, int* bytesRead) {
   return 0;
 }
 
+void ReportFileProblem(const char* path, const std::string& problem) {
+  static std::set<std::string> reported;
+  if (reported.insert(path).second) {
+    std::fprintf(stderr, "vek: %s: %s\n", path, problem.c_str());
+  }
+}
+
 int WriteFileBytes(const char* path, const void* buffer, int length) {
   if (length < 0) {
     return -1;
@@ -77,14 +85,27 @@ int WriteFileBytes(const char* path, const void* buffer, int length) {
   std::string tmp;
   const int fd = CreateTempBeside(path, tmp);
   if (fd < 0) {
+    ReportFileProblem(path, std::string("cannot be saved: ") + std::strerror(errno));
     return -1;
   }
-  bool ok = WriteAll(fd, static_cast<const unsigned char*>(buffer), static_cast<size_t>(length));
-  ok = (fsync(fd) == 0) && ok;
-  ok = (close(fd) == 0) && ok;
-  if (!ok || std::rename(tmp.c_str(), path) != 0) {
+  // The first step that fails names the reason.
+  int error = 0;
+  const auto step = [&error](bool done) {
+    if (!done && error == 0) {
+      error = errno != 0 ? errno : EIO;
+    }
+  };
+  errno = 0;
+  step(WriteAll(fd, static_cast<const unsigned char*>(buffer), static_cast<size_t>(length)));
+  step(fsync(fd) == 0);
+  step(close(fd) == 0);
+  if (error == 0) {
+    step(std::rename(tmp.c_str(), path) == 0);
+  }
+  if (error != 0) {
     std::remove(tmp.c_str());
     SyncStorage();
+    ReportFileProblem(path, std::string("cannot be saved: ") + std::strerror(error));
     return -1;
   }
   SyncStorage();

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace vek {
 
@@ -21,5 +22,10 @@ int WriteFileBytes(const char* path, const void* buffer, int length);
 // wordsHeld is given it receives the number of whole words the file held.
 int ReadFileWords(const char* path, int32_t* words, int count, int* wordsHeld = nullptr);
 int WriteFileWords(const char* path, const int32_t* words, int count);
+
+// Prints "vek: PATH: PROBLEM" on stderr, once per file: a damaged or missing
+// picture, sound, track or map, or a save that cannot be written. Only a
+// message: what the game does about the file stays the same.
+void ReportFileProblem(const char* path, const std::string& problem);
 
 }  // namespace vek

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "core/files.h"
 #include "core/runtime.h"
 
 namespace vek {
@@ -16,7 +17,7 @@ bool SlotOk(int slot) { return slot >= 0 && slot < IMAGE_SLOTS; }
 
 }  // namespace
 
-int LoadImage(const char* path, int slot, int colorKey) {
+int LoadImage(const char* path, int slot, int colorKey, bool probe) {
   if (!SlotOk(slot)) {
     return -1;
   }
@@ -26,6 +27,11 @@ int LoadImage(const char* path, int slot, int colorKey) {
   if (decoded != nullptr) {
     images[slot] = SDL_DisplayFormat(decoded);
     SDL_FreeSurface(decoded);
+  }
+  if (images[slot] == nullptr && (rw != nullptr || !probe)) {
+    ReportFileProblem(path, std::string(rw != nullptr ? "picture not loaded: "
+                                                      : "picture missing: ") +
+                                SDL_GetError());
   }
   if (observer != nullptr) {
     const bool ok = images[slot] != nullptr;
