@@ -521,15 +521,14 @@ std::vector<Diagnostic> LintStage(const StageMap& map, const std::string& file) 
                            ", file row " + std::to_string(row) +
                            " lies outside the visible area"});
       }
-      const std::string where = " at column " + std::to_string(column) + ", row " +
-                                std::to_string(MAP_ROWS - 1 - row) + " from the bottom";
       const bool known = l == LAYER_ITEMS     ? KnownItem(v)
                          : l == LAYER_ENEMIES ? KnownEnemy(v)
                                               : KnownTile(v);
       if (!known) {
         out.push_back({file, lineOf(l, row),
                        "unknown " + std::string(LAYER_NAMES[l]) + " code " + std::to_string(v) +
-                           where});
+                           " at column " + std::to_string(column) + ", row " +
+                           std::to_string(MAP_ROWS - 1 - row) + " from the bottom"});
       }
       if (l == LAYER_ITEMS && v != 0) {
         ++objects;

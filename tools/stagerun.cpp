@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "core/config.h"
+#include "core/files.h"
 #include "core/frame.h"
 #include "core/image.h"
 #include "core/input.h"
@@ -54,6 +55,8 @@ void Scratch::Enter() { fs::current_path(path_); }
 
 bool StartHeadlessVideo(std::string& error) {
   setenv("SDL_VIDEODRIVER", "dummy", 1);
+  // The tools play without pictures and sounds on purpose.
+  SetFileProblemReports(false);
   if (SDL_Init(SDL_INIT_VIDEO) < 0) {
     error = SDL_GetError();
     return false;

@@ -71,9 +71,15 @@ int ReadFileBytes(const char* path, void* buffer, int length, int* bytesRead) {
   return 0;
 }
 
+namespace {
+bool reportProblems = true;
+}  // namespace
+
+void SetFileProblemReports(bool on) { reportProblems = on; }
+
 void ReportFileProblem(const char* path, const std::string& problem) {
   static std::set<std::string> reported;
-  if (reported.insert(path).second) {
+  if (reportProblems && reported.insert(path).second) {
     std::fprintf(stderr, "vek: %s: %s\n", path, problem.c_str());
   }
 }
@@ -114,14 +120,10 @@ int WriteFileBytes(const char* path, const void* buffer, int length) {
 }
 
 int ReadFileWords(const char* path, int32_t* words, int count, int* wordsHeld) {
-  std::vector<unsigned char> bytes(static_cast<size_t>(count) * 4);
-  // Pre-fill with the current words so that a short file leaves the rest as it was.
-  for (int i = 0; i < count; ++i) {
-    uint32_t w = static_cast<uint32_t>(words[i]);
-    for (int b = 0; b < 4; ++b) {
-      bytes[i * 4 + b] = static_cast<unsigned char>(w >> (8 * b));
-    }
+  if (count < 0) {
+    return -1;
   }
+  std::vector<unsigned char> bytes(static_cast<size_t>(count) * 4);
   int got = 0;
   if (ReadFileBytes(path, bytes.data(), count * 4, &got) != 0) {
     return -1;
@@ -129,10 +131,13 @@ int ReadFileWords(const char* path, int32_t* words, int count, int* wordsHeld) {
   if (wordsHeld != nullptr) {
     *wordsHeld = got / 4;
   }
-  for (int i = 0; i < count; ++i) {
-    uint32_t w = 0;
-    for (int b = 0; b < 4; ++b) {
-      w |= static_cast<uint32_t>(bytes[i * 4 + b]) << (8 * b);
+  // Only the bytes read change: a short file leaves the rest of the words
+  // (and the rest of a word it holds in part) as they were.
+  for (int i = 0; i * 4 < got; ++i) {
+    uint32_t w = static_cast<uint32_t>(words[i]);
+    for (int b = 0; b < 4 && i * 4 + b < got; ++b) {
+      w &= ~(0xFFu << (8 * b));
+      w |= static_cast<uint32_t>(bytes[static_cast<size_t>(i) * 4 + b]) << (8 * b);
     }
     words[i] = static_cast<int32_t>(w);
   }

@@ -27,5 +27,8 @@ int WriteFileWords(const char* path, const int32_t* words, int count);
 // picture, sound, track or map, or a save that cannot be written. Only a
 // message: what the game does about the file stays the same.
 void ReportFileProblem(const char* path, const std::string& problem);
+// On by default; the stage tools turn the messages off, since they play
+// without pictures or sounds on purpose.
+void SetFileProblemReports(bool on);
 
 }  // namespace vek

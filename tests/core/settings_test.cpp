@@ -155,6 +155,19 @@ TEST_F(SettingsTest, SavesReplaceTheFileWholeAndTouchNothingElse) {
   EXPECT_EQ(Names("save/work.sav.d"), std::vector<std::string>{"inner"});
 }
 
+TEST_F(SettingsTest, ShortFilesChangeOnlyTheBytesTheyHold) {
+  test::WriteText("six", std::string("\x01\x02\x03\x04\x05\x06", 6));
+  int32_t words[3] = {-1, -1, 7};
+  int held = -1;
+  ASSERT_EQ(ReadFileWords("six", words, 3, &held), 0);
+  EXPECT_EQ(held, 1);
+  EXPECT_EQ(words[0], 0x04030201);
+  EXPECT_EQ(words[1], static_cast<int32_t>(0xFFFF0605u));
+  EXPECT_EQ(words[2], 7);
+  EXPECT_EQ(ReadFileWords("missing", words, 3, &held), -1);
+  EXPECT_EQ(words[0], 0x04030201);
+}
+
 TEST_F(SettingsTest, BoundedWordAccess) {
   ClearConfig();
   SetConfigWord(1024, 5);
