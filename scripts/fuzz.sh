@@ -22,6 +22,10 @@ ALL=(fuzz_settings fuzz_debug_switches fuzz_progress fuzz_replay fuzz_input_scri
 TARGETS=("$@")
 [ ${#TARGETS[@]} -gt 0 ] || TARGETS=("${ALL[@]}")
 FUZZ_DIR=${FUZZ_DIR:-build-fuzz}
+mkdir -p "$FUZZ_DIR"
+# Absolute paths only: a target works in a scratch folder of its own.
+FUZZ_DIR=$(cd "$FUZZ_DIR" && pwd)
+ROOT=$PWD
 GAME_BUILD=${GAME_BUILD:-build}
 JOBS=${JOBS:-$(nproc)}
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
@@ -127,11 +131,11 @@ summary=""
 for t in "${TARGETS[@]}"; do
   corpus=$FUZZ_DIR/corpus/$t findings=$FUZZ_DIR/findings/$t log=$FUZZ_DIR/logs/$t.log
   mkdir -p "$corpus" "$findings" "$(dirname "$log")"
-  inputs=("$corpus" "tests/fuzz/seeds/$t" "$SEEDS/$t")
-  [ -d "tests/fuzz/regressions/$t" ] && inputs+=("tests/fuzz/regressions/$t")
+  inputs=("$corpus" "$ROOT/tests/fuzz/seeds/$t" "$SEEDS/$t")
+  [ -d "tests/fuzz/regressions/$t" ] && inputs+=("$ROOT/tests/fuzz/regressions/$t")
   options=(-max_total_time="$EACH" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1
     -max_len="$(max_len "$t")" -len_control=0 -artifact_prefix="$findings/")
-  [ -f "tests/fuzz/dicts/$t.dict" ] && options+=(-dict="tests/fuzz/dicts/$t.dict")
+  [ -f "tests/fuzz/dicts/$t.dict" ] && options+=(-dict="$ROOT/tests/fuzz/dicts/$t.dict")
   status=0
   VEK_FUZZ_GAME=$GAME "$FUZZ_DIR/tests/fuzz/$t" "${options[@]}" "${inputs[@]}" >"$log" 2>&1 ||
     status=$?
