@@ -64,6 +64,9 @@ echo "$walk" > "$STAGES/0/1.stage"
 all=$(stage "................10..21..32..43..54..67.." \
   "A1P1B1C1S1X1^1>1v1<1U1R1D1L1s0G0g0@-+1**" "....}}..{{..[]..@+..-1..s1G1g1${dots:0:10}")
 for s in 11 21 31 41; do echo "$all" > "$STAGES/1/$s.stage"; done
+# Two critters and the bonus target between them on the bottom row: the
+# banners under the hero's feet.
+stage "......10..40..10${dots:0:24}" "$dots" > "$STAGES/1/5.stage"
 BASE=$WORK/base
 cp -r "$(realpath "$GAME")" "$BASE"
 mkdir -p "$BASE/replay/0" "$BASE/replay/1" "$BASE/replay/2"
@@ -119,6 +122,15 @@ KEEP=1 tour start "$SKIP_LOGO$(lines '400 B' 401 '450 B' 451 '500 B' 501 '560 RI
   "2050 $QUIT")" \
   430:05-story-1 470:06-story-2 560:07-stage-intro 620:08-stage-intro-go 700:09-stage-hud \
   1000:10-result-record 1770:11-ending-1 1850:12-ending-2 1950:13-ending-3
+
+# The story left alone: after its two pages only the backdrop and the way on.
+PREPARE=$FIRST_STAGE tour story-wait "$SKIP_LOGO$(lines '400 B' 401 "1100 $QUIT")" \
+  1050:05b-story-after-the-pages
+
+# Stage 5 walked through: "LAST ONE!" and "BONUS!" under the hero's feet on
+# the bottom row.
+PREPARE=$(settings 120=5 123=-1 126=0) tour banners "$SKIP_LOGO$(lines '400 B' 401 \
+  '590 RIGHT' "800 $QUIT")" 625:09b-last-one 650:09c-bonus
 
 # Stage 1's time record played back: input display, a result without record.
 tour replay "$SKIP_LOGO$(lines '400 LEFT' 401 '410 LEFT' 411 '420 DOWN' 421 '430 DOWN' 431 \

@@ -10,6 +10,9 @@ PACKAGES=(
   libgtest-dev googletest clang
   libvorbis-dev libfreetype-dev fonts-dejavu-core libpng-dev
 )
+# For the tests only: the real window under a virtual X server driven by
+# xdotool, the package's menu entry check, the benchmarks.
+TEST_PACKAGES=(xvfb xdotool x11-utils desktop-file-utils libbenchmark-dev)
 # Extra packages for the Windows plug-ins' cross build and tests.
 PLUGIN_PACKAGES=(gcc-mingw-w64-i686-win32 g++-mingw-w64-i686-win32)
 # Wine runs the plug-ins' test against the real 32-bit DLLs, through qemu-user
@@ -50,7 +53,7 @@ if [ "${1:-}" = "--game" ]; then
   install_missing "${PACKAGES[@]}"
   exit 0
 fi
-install_missing "${PACKAGES[@]}" "${PLUGIN_PACKAGES[@]}"
+install_missing "${PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${PLUGIN_PACKAGES[@]}"
 install_missing "${PLUGIN_WINE_PACKAGES[@]}" || echo "wine could not be installed: the plug-ins' wine test will be skipped"
 install_missing "${MATRIX_PACKAGES[@]}" ||
   echo "the 32-bit libraries could not be installed: the i686 replay build will be skipped"

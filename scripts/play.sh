@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds everything and starts the game from its folder.
+# Installs what is needed, builds the game and its content (not the tests) and
+# starts it from its folder; arguments go to the game (vek --help).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh --game
-bash scripts/build.sh
-cd build/game
-exec ./vek
+TARGETS="vek vek-content" bash scripts/build.sh
+exec build/game/vek "$@"

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is needed, then builds and runs every test three times: a
-# normal build, a build with AddressSanitizer and UndefinedBehaviorSanitizer,
-# and an optimised clang build (replays must play the same in every build).
+# normal build, a build with AddressSanitizer and UndefinedBehaviorSanitizer
+# (both of the desktop platform, with the real window under Xvfb and the
+# .deb), and an optimised clang build of the console platform (replays must
+# play the same in every build).
 # Between the two, the Windows plug-ins are cross-built as 32-bit DLLs, their
 # export tables checked, and the DLLs tested under wine.
 set -euo pipefail
@@ -27,6 +29,7 @@ BUILD_DIR=build-asan BUILD_TYPE=Debug bash scripts/build.sh -DVEK_SANITIZE=ON
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j "$JOBS"
 
-echo "== clang build (-O2)"
-CC=clang CXX=clang++ BUILD_DIR=build-clang BUILD_TYPE=Release bash scripts/build.sh
+echo "== clang build (-O2), console platform"
+CC=clang CXX=clang++ BUILD_DIR=build-clang BUILD_TYPE=Release bash scripts/build.sh \
+  -DVEK_PLATFORM=console
 ctest --test-dir build-clang --output-on-failure -j "$JOBS"

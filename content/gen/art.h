@@ -11,6 +11,8 @@ namespace gen {
 
 // Writes a picture to <game folder>/<rel>, creating folders; exits on failure.
 void Save(const std::string& rel, const Canvas& c);
+// The same as a PNG with the key colour transparent.
+void SavePng(const std::string& rel, const Canvas& c);
 void SetOutputDir(const std::string& dir);
 
 // Shared sprites, also used by the bigger scene pictures.
@@ -47,5 +49,6 @@ void WriteSprites();   // player, shots, effects, cut-in, enemies, input display
 void WriteTiles();     // tile sheets, map objects, backdrops, wipe square
 void WriteText();      // text strips, cursor sheet, pause menu, stage texts, results
 void WriteScenes();    // title, option, stage select, logo, demo, ending, gallery
+void WriteIcons();     // the program's icon for the window and the desktop menus
 
 }  // namespace gen

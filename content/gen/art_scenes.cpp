@@ -1,8 +1,10 @@
 // Title, option, stage select, logo, story, ending and gallery pictures.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
 #include "art.h"
+#include "platform/keys.h"
 
 namespace gen {
 
@@ -37,11 +39,23 @@ Canvas Diorama(int group, int heroRow, int heroFrame, int scale) {
   return c;
 }
 
-// A caption box across the bottom of a full-screen keyed picture.
-void Caption(Canvas& c, int y, const std::string& line1, const std::string& line2) {
-  c.Panel(40, y, 560, line2.empty() ? 44 : 70, pal::NIGHT, 8);
+// A caption box across the bottom of a full-screen keyed picture, with an
+// optional line of keys to press at its foot.
+void Caption(Canvas& c, int y, const std::string& line1, const std::string& line2,
+             const std::string& keys = "") {
+  const int h = (line2.empty() ? 44 : 70) + (keys.empty() ? 0 : 18);
+  c.Panel(40, y, 560, h, pal::NIGHT, 8);
   DrawTextIn(c, 40, y + 6, 560, 28, line1, Big(20, pal::WHITE), Align::CENTER);
   if (!line2.empty()) DrawTextIn(c, 40, y + 36, 560, 26, line2, Big(16, pal::ICE), Align::CENTER);
+  if (!keys.empty()) DrawTextIn(c, 40, y + h - 22, 560, 16, keys, Big(13, pal::SUN), Align::CENTER);
+}
+
+// The story's captions: both pages', and the one left on the mesh once the
+// pages are gone, which lies exactly under theirs.
+constexpr int STORY_CAPTION_Y = 330;
+std::string ConfirmKeys() { return vek::KeyPrompt(vek::BUTTON_B); }
+std::string BackKeys() {
+  return vek::KeyPrompt(vek::BUTTON_Y) + " / " + vek::KeyPrompt(vek::LINE_BACK);
 }
 
 void WriteTitle() {
@@ -105,16 +119,24 @@ void WriteOption() {
     Canvas m(320, 240);
     m.Panel(20, 10, 280, alt ? 220 : 190, pal::NIGHT, 10);
     DrawTextIn(m, 20, 16, 280, 26, "OPTIONS", Big(20, pal::SUN), Align::CENTER);
+    // The rows are 8 pixels apart: letters without an outline, a size
+    // smaller than the other captions, so that neighbours do not touch.
     TextStyle st = Small();
+    st.size = 7;
+    st.outlineWidth = 0;
     const char* items[7] = {"MUSIC TEST",   "SOUND TEST", "UP KEY JUMPS", "SKIP STAGE INTRO",
                             "PICTURE SET",  "GALLERY",    "WATCH ENDING"};
     for (int k = 0; k < 7; ++k) DrawTextIn(m, 60, 56 + 8 * k, 136, 8, items[k], st);
-    TextStyle info = Small();
+    TextStyle info = st;
     info.fill = pal::ICE;
     Captions(m, 40, 150, 8,
              {{120, "PLAY TIME", info},
-              {128, alt ? "SET I BEST TOTAL" : "BEST TIME TOTAL", info},
-              {136, alt ? "SET I THROWS" : "THROWS TOTAL", info}});
+              {128, alt ? "SET I BEST TOTAL*" : "BEST TIME TOTAL*", info},
+              {136, alt ? "SET I THROWS*" : "THROWS TOTAL*", info}});
+    // The sums run over all fifty stages, the untouched records included.
+    TextStyle note = st;
+    note.fill = pal::MIST;
+    DrawTextIn(m, 40, 147, 256, 8, "* UNCLEARED STAGES COUNT 10:59.59 AND 99 THROWS", note);
     // Hours are three glyphs from x 190 (panel), minutes and seconds two.
     TextStyle digit = Small();
     digit.fill = pal::SUN;
@@ -127,11 +149,13 @@ void WriteOption() {
     DrawTextIn(m, 60, 176, 136, 8, "SAVE AND EXIT", st);
     Save(alt ? "image/title/option2.bmp" : "image/title/option1.bmp", m);
   }
-  // Switch captions, 200 x 8 rows: off, on, then the picture sets.
+  // Switch captions, 200 x 8 rows: off, on, then the picture sets. Like the
+  // items beside them, without an outline so that rows do not touch.
   Canvas sw(200, 32);
   TextStyle off = Small();
+  off.outlineWidth = 0;
   off.fill = pal::MIST;
-  TextStyle on = Small();
+  TextStyle on = off;
   on.fill = pal::LEAF;
   Captions(sw, 0, 200, 8, {{0, "OFF", off}, {8, "ON", on}, {16, "STANDARD", on}, {24, "EXTRA", on}});
   Save("image/title/on_off.bmp", sw);
@@ -204,22 +228,26 @@ void WriteLogo() {
 
 void WriteStory() {
   // Backdrop overlay: a dither mesh that dims the picture under the text.
+  // After the second page it is all that is left, so it carries the way on.
   Canvas mesh(640, 480);
   mesh.Dither(0, 0, 640, 480, pal::INK, 8);
+  Caption(mesh, STORY_CAPTION_Y, "OFF YOU GO!", "THE FIRST STAGE IS WAITING.", ConfirmKeys() + ": START");
   Save("image/demo0/mesh.bmp", mesh);
   Canvas s1(640, 480);
   s1.Panel(120, 60, 400, 260, pal::SKY, 10);
   s1.Blit(Backdrop(1).Sub(120, 100, 392, 252), 124, 64, false);
   s1.BlitScaled(PlayerCell(9, 1), 180, 180, 4);
   for (int k = 0; k < 3; ++k) s1.BlitScaled(EnemyCell(1 + k, k, 0), 330 + 50 * k, 250, 2);
-  Caption(s1, 340, "THE CRITTERS HAVE RUN OFF!", "THEY HIDE IN FIFTY TRICKY PLACES.");
+  Caption(s1, STORY_CAPTION_Y, "THE CRITTERS HAVE RUN OFF!", "THEY HIDE IN FIFTY TRICKY PLACES.",
+          ConfirmKeys() + ": NEXT PAGE      " + BackKeys() + ": START");
   Save("image/demo0/demo1_1.bmp", s1);
   Canvas s2(640, 480);
   s2.Panel(120, 60, 400, 260, pal::SUN, 10);
   s2.Blit(Backdrop(3).Sub(120, 100, 392, 252), 124, 64, false);
   s2.BlitScaled(PlayerCell(2, 0), 180, 150, 4);
   for (int k = 0; k < 3; ++k) s2.Blit(GroundTile(3, 3), 330 + 34 * k, 260, false);
-  Caption(s2, 340, "THROW BLOCKS TO BUILD YOUR WAY.", "B: NEXT PAGE   Y: START");
+  Caption(s2, STORY_CAPTION_Y, "THROW BLOCKS TO BUILD YOUR WAY.",
+          "CATCH EVERY CRITTER IN EVERY PLACE.", ConfirmKeys() + " OR " + BackKeys() + ": START");
   Save("image/demo0/demo1_2.bmp", s2);
 }
 
@@ -270,6 +298,24 @@ void WriteGallery() {
 }
 
 }  // namespace
+
+// The hero's face on a rounded tile: 128 x 128 for the desktop's menus, 32 x 32
+// for the window (keyed, as the game's pictures are).
+void WriteIcons() {
+  for (const int size : {32, 128}) {
+    Canvas c(size, size);
+    const int border = size / 16;
+    c.Panel(border, border, size - 2 * border, size - 2 * border, pal::SKY, size / 6);
+    const int heroScale = std::max(1, (size - 4 * border) / 32);
+    const int at = (size - 32 * heroScale) / 2;
+    c.BlitScaled(PlayerCell(0, 0), at, at, heroScale);
+    if (size == 32) {
+      Save("icon/vek.bmp", c);
+    } else {
+      SavePng("icon/vek.png", c);
+    }
+  }
+}
 
 void WriteScenes() {
   WriteTitle();

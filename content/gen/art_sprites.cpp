@@ -365,6 +365,9 @@ void WriteEnemies() {
 }
 
 // The replay input display: a pad in nine states and a button up and down.
+// Each is drawn small in the top-left of its cell: the game places the pad
+// at (10, 370) and the buttons at (90, 410) and (130, 410), and the hero
+// usually starts in the bottom row's second cell, from y 416 down.
 void WriteInputDisplay() {
   Canvas c(320, 160);
   struct PadState {
@@ -375,30 +378,30 @@ void WriteInputDisplay() {
                               {128, 64, -1, 0}, {192, 64, -1, 1}, {256, 64, 1, 1}};
   for (const PadState& s : states) {
     Canvas pad(64, 64);
-    pad.Disc(32, 32, 27, pal::SLATE);
-    pad.Disc(32, 32, 24, pal::STONE);
+    pad.Disc(21, 21, 19, pal::SLATE);
+    pad.Disc(21, 21, 17, pal::STONE);
     // Cross.
-    pad.Fill(25, 10, 14, 44, pal::SLATE);
-    pad.Fill(10, 25, 44, 14, pal::SLATE);
+    pad.Fill(16, 6, 10, 31, pal::SLATE);
+    pad.Fill(6, 16, 31, 10, pal::SLATE);
     auto arm = [&](int ax, int ay, bool lit) {
       Rgb col = lit ? pal::SUN : pal::MIST;
-      if (ax == 0 && ay == -1) pad.Fill(27, 12, 10, 13, col);
-      if (ax == 0 && ay == 1) pad.Fill(27, 39, 10, 13, col);
-      if (ax == -1 && ay == 0) pad.Fill(12, 27, 13, 10, col);
-      if (ax == 1 && ay == 0) pad.Fill(39, 27, 13, 10, col);
+      if (ax == 0 && ay == -1) pad.Fill(17, 7, 8, 9, col);
+      if (ax == 0 && ay == 1) pad.Fill(17, 27, 8, 9, col);
+      if (ax == -1 && ay == 0) pad.Fill(7, 17, 9, 8, col);
+      if (ax == 1 && ay == 0) pad.Fill(27, 17, 9, 8, col);
     };
     arm(0, -1, s.dy < 0);
     arm(0, 1, s.dy > 0);
     arm(-1, 0, s.dx < 0);
     arm(1, 0, s.dx > 0);
-    pad.Fill(27, 27, 10, 10, pal::MIST);
+    pad.Fill(17, 17, 8, 8, pal::MIST);
     Finish(pad, 0, 0, 64, 64);
     c.Blit(pad, s.x, s.y, false);
   }
   for (int k = 0; k < 2; ++k) {
     Canvas b(32, 32);
-    b.Disc(16, 16, 12, pal::SLATE);
-    b.Disc(16, 16 - (k ? 0 : 2), 10, k ? pal::SUN : pal::MIST);
+    b.Disc(10, 10, 8, pal::SLATE);
+    b.Disc(10, 10 - (k ? 0 : 1), 7, k ? pal::SUN : pal::MIST);
     Finish(b, 0, 0, 32, 32);
     c.Blit(b, 32 * k, 128, false);
   }

@@ -1,9 +1,11 @@
 // Text strips, the cursor and medal sheet, the pause menu, the stage-start
 // texts and the result pictures. Every label sits exactly in the rectangle
 // that the game cuts from its strip, and says what its place on screen needs.
+#include <algorithm>
 #include <string>
 
 #include "art.h"
+#include "platform/keys.h"
 
 namespace gen {
 
@@ -103,12 +105,18 @@ void WriteFonts3() {
   help.fill = pal::SUN;
   DrawTextIn(c, 8, 274, 190, 14, "MAP VIEWER", help);
   help.fill = pal::WHITE;
-  DrawTextIn(c, 8, 288, 190, 14, "LEFT / RIGHT: OTHER STAGE", help);
-  DrawTextIn(c, 8, 302, 190, 14, "B OR Y: BACK TO TITLE", help);
-  // (0, 320): the last-enemy banner, centred under the hero.
-  TextStyle warn = Label();
+  DrawTextIn(c, 8, 288, 190, 14,
+             vek::KeyPrompt(vek::BUTTON_LEFT) + " / " + vek::KeyPrompt(vek::BUTTON_RIGHT) +
+                 ": OTHER STAGE",
+             help);
+  DrawTextIn(c, 8, 302, 190, 14, vek::KeyPrompt(vek::BUTTON_B) + ": BACK TO TITLE", help);
+  // (0, 320): the last-enemy banner, drawn 4 pixels under the hero's feet
+  // and centred under him. Kept to the cell's top 9 rows: on the bottom row
+  // it then ends above the clock line.
+  TextStyle warn = Small();
+  warn.size = 9;
   warn.fill = pal::EMBER;
-  DrawTextIn(c, 0, 320, 152, 16, "LAST ONE!", warn, Align::CENTER);
+  DrawTextIn(c, 0, 320, 152, 9, "LAST ONE!", warn, Align::CENTER);
   // (0, 336) and (0, 352): the bonus target, missed or caught.
   TextStyle miss = Label();
   miss.fill = pal::MIST;
@@ -116,17 +124,31 @@ void WriteFonts3() {
   TextStyle got = Label();
   got.fill = pal::LEAF;
   DrawTextIn(c, 0, 352, 260, 16, "CAUGHT!", got);
-  // (0, 368) 400 x 32: the bonus banner.
-  DrawTextIn(c, 0, 368, 152, 32, "BONUS!", Big(26, pal::SUN), Align::CENTER);
-  // (0, 400) 200 x 32: the result screen's prompt.
-  c.Panel(0, 402, 150, 28, pal::SEA, 6);
-  DrawTextIn(c, 0, 402, 150, 28, "PRESS B", Big(18, pal::WHITE), Align::CENTER);
+  // (0, 368) 400 x 32: the bonus banner, drawn 24 pixels under the hero's
+  // feet: on the bottom row only its top 8 rows are on the screen, so it
+  // is a small tag there.
+  TextStyle bonus = Small();
+  bonus.outlineWidth = 0;
+  bonus.fill = pal::INK;
+  const int bonusW = TextWidth("BONUS!", bonus) + 10;
+  c.Panel(76 - bonusW / 2, 368, bonusW, 8, pal::SUN, 2);
+  DrawTextIn(c, 76 - bonusW / 2, 368, bonusW, 8, "BONUS!", bonus, Align::CENTER);
+  // (0, 400) 200 x 32: the result screen's prompt, the confirm keys.
+  const std::string press = vek::KeyPrompt(vek::BUTTON_B);
+  int pressSize = 18;
+  while (pressSize > 10 && TextWidth(press, Big(pressSize, pal::WHITE)) > 176) --pressSize;
+  const int pressW = TextWidth(press, Big(pressSize, pal::WHITE)) + 24;
+  c.Panel(0, 402, pressW, 28, pal::SEA, 6);
+  DrawTextIn(c, 0, 402, pressW, 28, press, Big(pressSize, pal::WHITE), Align::CENTER);
   Save("image/sys/fonts3.bmp", c);
 }
 
 void WriteFonts2() {
   Canvas c(100, 88);
+  // The option scene stacks these digits 8 pixels apart: no outline, so
+  // that the rows stay apart.
   TextStyle digit = Small();
+  digit.outlineWidth = 0;
   digit.fill = pal::SUN;
   DigitStrip(c, 10, 8, digit);
   ClockSeparators(c, 0, 8, 10, 8, digit);
@@ -232,6 +254,37 @@ void WriteStageTexts() {
   Save("image/sys/stagestart.bmp", c);
 }
 
+struct Box {
+  int x, y, w, h;
+};
+
+// Two overlapping rounded boxes outlined and shaded as one panel, lit from
+// the upper left as Canvas::Panel is.
+void TabbedPanel(Canvas& c, Box a, Box b, Rgb face, int corner) {
+  auto inBox = [corner](const Box& r, int x, int y) {
+    const int i = x - r.x, j = y - r.y;
+    if (i < 0 || j < 0 || i >= r.w || j >= r.h) return false;
+    const int cx = i < corner ? corner - i : (i >= r.w - corner ? i - (r.w - corner - 1) : 0);
+    const int cy = j < corner ? corner - j : (j >= r.h - corner ? j - (r.h - corner - 1) : 0);
+    return cx * cx + cy * cy <= corner * corner;
+  };
+  auto in = [&](int x, int y) { return inBox(a, x, y) || inBox(b, x, y); };
+  const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+  const int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      if (!in(x, y)) continue;
+      Rgb col = face;
+      if (!in(x - 1, y) || !in(x + 1, y) || !in(x, y - 1) || !in(x, y + 1))
+        col = pal::INK;
+      else if (!in(x - 2, y) || !in(x, y - 2))
+        col = Lighter(face, 35);
+      else if (!in(x + 2, y) || !in(x, y + 2))
+        col = Darker(face, 35);
+      c.Set(x, y, col);
+    }
+}
+
 // A headline centred on the screen, as large as `size` allows while it stays
 // between the catch cut-in's two places (x 20 and 492, 128 wide, y 20..148).
 void Headline(Canvas& c, int y, int h, const char* text, int size, Rgb fill) {
@@ -253,9 +306,11 @@ void WriteResultPictures() {
   Save("image/sys/new3.bmp", plain);
 
   // The result panel: rows 16 pixels apart from y 276, medals at x 40,
-  // digits from x 380; the stage caption above it at y 260 stays clear.
+  // digits from x 380. The digits fill their rows to the top, so the panel
+  // rises in a tab above them, beside the stage caption at (64..224, 260),
+  // which stays clear.
   Canvas p(640, 480);
-  p.Panel(24, 277, 592, 106, pal::NIGHT, 8);
+  TabbedPanel(p, {24, 277, 592, 106}, {232, 262, 384, 121}, pal::NIGHT, 8);
   TextStyle cap = Label();
   TextStyle tgt = Label();
   tgt.fill = pal::MIST;

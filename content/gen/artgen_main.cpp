@@ -19,14 +19,19 @@ static void MakeParents(const std::string& path) {
     if (path[i] == '/') mkdir(path.substr(0, i).c_str(), 0755);
 }
 
-void Save(const std::string& rel, const Canvas& c) {
+static void SaveWith(bool (*write)(const std::string&, const Canvas&), const std::string& rel,
+                     const Canvas& c) {
   std::string path = gOut + "/" + rel;
   MakeParents(path);
-  if (!WriteBmp(path, c)) {
+  if (!write(path, c)) {
     std::fprintf(stderr, "vek-artgen: cannot write %s\n", path.c_str());
     std::exit(1);
   }
 }
+
+void Save(const std::string& rel, const Canvas& c) { SaveWith(WriteBmp, rel, c); }
+
+void SavePng(const std::string& rel, const Canvas& c) { SaveWith(WritePng, rel, c); }
 
 }  // namespace gen
 
@@ -41,6 +46,7 @@ int main(int argc, char** argv) {
   gen::WriteTiles();
   gen::WriteText();
   gen::WriteScenes();
+  gen::WriteIcons();
   gen::DoneFonts();
   return 0;
 }

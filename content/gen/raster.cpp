@@ -1,6 +1,7 @@
 #include "raster.h"
 
 #include <ft2build.h>
+#include <png.h>
 #include FT_FREETYPE_H
 
 #include <algorithm>
@@ -238,6 +239,34 @@ bool WriteBmp(const std::string& path, const Canvas& c) {
   FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return false;
   bool ok = std::fwrite(b.data(), 1, b.size(), f) == b.size();
+  return std::fclose(f) == 0 && ok;
+}
+
+bool WritePng(const std::string& path, const Canvas& c) {
+  std::vector<png_byte> rgba(static_cast<size_t>(c.w) * c.h * 4);
+  for (size_t i = 0; i < c.px.size(); ++i) {
+    const Rgb p = c.px[i];
+    rgba[i * 4] = (p >> 16) & 0xFF;
+    rgba[i * 4 + 1] = (p >> 8) & 0xFF;
+    rgba[i * 4 + 2] = p & 0xFF;
+    rgba[i * 4 + 3] = p == KEY ? 0 : 255;
+  }
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  // volatile: read after libpng's error jump.
+  volatile bool ok = false;
+  if (png && info && setjmp(png_jmpbuf(png)) == 0) {
+    png_init_io(png, f);
+    png_set_IHDR(png, info, c.w, c.h, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < c.h; ++y) png_write_row(png, &rgba[static_cast<size_t>(y) * c.w * 4]);
+    png_write_end(png, nullptr);
+    ok = true;
+  }
+  png_destroy_write_struct(&png, &info);
   return std::fclose(f) == 0 && ok;
 }
 

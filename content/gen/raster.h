@@ -84,6 +84,8 @@ struct Canvas {
 void Finish(Canvas& c, int x, int y, int rw, int rh, Rgb outline = pal::INK);
 
 bool WriteBmp(const std::string& path, const Canvas& c);
+// An RGBA PNG in which the key colour is transparent (for icons).
+bool WritePng(const std::string& path, const Canvas& c);
 
 // Text through FreeType with one of the DejaVu faces. Glyphs are drawn with
 // a hard outline so that they stay clean on keyed pictures.

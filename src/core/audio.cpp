@@ -10,6 +10,7 @@
 #include "core/files.h"
 #include "core/runtime.h"
 #include "core/trace.h"
+#include "platform/platform.h"
 
 namespace vek {
 
@@ -54,12 +55,13 @@ void OpenAudio() {
   masterVolumeNow = 128;
   SetMasterVolume(128);
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) {
+    std::fprintf(stderr, "vek: playing without sound: %s\n", SDL_GetError());
     return;
   }
   audioAvailable = Mix_OpenAudio(44100, AUDIO_S16, 2, 128) == 0 ? 1 : 0;
   mixerOpen = audioAvailable == 1;
   if (!mixerOpen) {
-    std::fprintf(stderr, "vek: no sound: %s\n", Mix_GetError());
+    std::fprintf(stderr, "vek: playing without sound: %s\n", Mix_GetError());
   }
   for (int i = 0; i < MUSIC_SLOTS; ++i) {
     music[i] = nullptr;
@@ -90,7 +92,7 @@ void LoadMusic(int slot, const char* path, int loops) {
   if (!MusicSlotOk(slot) || music[slot] != nullptr) {
     return;
   }
-  music[slot] = Mix_LoadMUS(path);
+  music[slot] = Mix_LoadMUS(ContentPath(path));
   musicLoops[slot] = loops;
   if (music[slot] == nullptr && mixerOpen) {
     ReportFileProblem(path, std::string("track not loaded: ") + Mix_GetError());
@@ -101,7 +103,7 @@ void LoadSe(int slot, const char* path) {
   if (!SoundSlotOk(slot)) {
     return;
   }
-  SDL_RWops* rw = SDL_RWFromFile(path, "rb");
+  SDL_RWops* rw = SDL_RWFromFile(ContentPath(path), "rb");
   sounds[slot] = rw != nullptr ? Mix_LoadWAV_RW(rw, 1) : nullptr;
   if (sounds[slot] == nullptr) {
     // One missing effect silences the whole game for the rest of the run.

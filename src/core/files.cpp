@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/trace.h"
+#include "platform/platform.h"
 
 namespace vek {
 
@@ -54,7 +55,7 @@ bool WriteAll(int fd, const unsigned char* bytes, size_t length) {
 }  // namespace
 
 int ReadFileBytes(const char* path, void* buffer, int length, int* bytesRead) {
-  FILE* f = std::fopen(path, "rb");
+  FILE* f = std::fopen(ContentPath(path), "rb");
   if (f == nullptr) {
     return -1;
   }

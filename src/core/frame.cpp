@@ -1,11 +1,10 @@
 #include "core/frame.h"
 
-#include <SDL.h>
-
 #include "core/audio.h"
 #include "core/config.h"
 #include "core/input.h"
 #include "core/runtime.h"
+#include "platform/platform.h"
 
 namespace vek {
 
@@ -13,16 +12,11 @@ uint32_t lastFrameTick = 0;
 uint32_t frameCount = 0;
 
 namespace {
-SdlClock sdlClock;
-Clock* activeClock = &sdlClock;
+Clock* activeClock = PlatformClock();
 FrameHook frameHook = nullptr;
 }  // namespace
 
-uint32_t SdlClock::Ticks() { return SDL_GetTicks(); }
-
-void SdlClock::Yield() { SDL_Delay(1); }
-
-void SetClock(Clock* clock) { activeClock = clock != nullptr ? clock : &sdlClock; }
+void SetClock(Clock* clock) { activeClock = clock != nullptr ? clock : PlatformClock(); }
 
 uint32_t GetTicks() { return activeClock->Ticks(); }
 
@@ -64,9 +58,10 @@ void WaitFrame() {
   }
   // Wait until 16 ms have passed since the last release, but give up at once
   // when the clock reads far before it (a clock that jumped back or wrapped).
+  const uint32_t deadline = lastFrameTick + FRAME_PERIOD_MS;
   uint32_t now = GetTicks();
   while (lastFrameTick + (FRAME_PERIOD_MS - 1) - now <= 9998u) {
-    activeClock->Yield();
+    activeClock->Yield(deadline);
     now = GetTicks();
   }
   lastFrameTick = now;
@@ -77,11 +72,7 @@ void WaitFrame() {
   }
 }
 
-void PresentFrame() {
-  if (screen != nullptr) {
-    SDL_Flip(screen);
-  }
-}
+void PresentFrame() { PresentScreen(); }
 
 int CheckSystemKeys() {
   int result = 1;

@@ -8,20 +8,16 @@ namespace vek {
 
 constexpr uint32_t FRAME_PERIOD_MS = 16;
 
-// The millisecond tick source (the first seam). Yield() gives the processor
-// away for at most a millisecond between two readings while a frame waits.
+// The millisecond tick source (the first seam). While a frame waits, Yield()
+// is called between two readings of Ticks() with the tick the frame waits
+// for; it may give the processor away, but must return by that tick so the
+// release happens on the first reading at or after it. The platform supplies
+// the real clock (PlatformClock).
 class Clock {
  public:
   virtual ~Clock() = default;
   virtual uint32_t Ticks() = 0;
-  virtual void Yield() = 0;
-};
-
-// SDL's ticks; sleeps for a millisecond when yielding.
-class SdlClock : public Clock {
- public:
-  uint32_t Ticks() override;
-  void Yield() override;
+  virtual void Yield(uint32_t deadline) = 0;
 };
 
 // A clock that moves only when yielded to (one millisecond per yield) or set:
@@ -29,10 +25,11 @@ class SdlClock : public Clock {
 class VirtualClock : public Clock {
  public:
   uint32_t Ticks() override { return now; }
-  void Yield() override { now += 1; }
+  void Yield(uint32_t) override { now += 1; }
   uint32_t now = 0;
 };
 
+// nullptr restores the platform's clock.
 void SetClock(Clock* clock);
 uint32_t GetTicks();
 

@@ -18,10 +18,6 @@ namespace vek {
 
 namespace {
 
-constexpr const char* BUTTON_NAMES[CONSOLE_BUTTONS] = {
-    "UP", "UPLEFT", "LEFT", "DOWNLEFT", "DOWN", "DOWNRIGHT", "RIGHT", "UPRIGHT", "START", "SELECT",
-    "L",  "R",      "A",    "B",        "X",    "Y",         "VOLUP", "VOLDOWN", "CLICK"};
-
 const char* USAGE =
     "usage: vek-headless [--dir DIR] [--input FILE] [--frames N] [--shot N:FILE.bmp]... "
     "[--trace FILE]";

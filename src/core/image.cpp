@@ -4,6 +4,7 @@
 
 #include "core/files.h"
 #include "core/runtime.h"
+#include "platform/platform.h"
 
 namespace vek {
 
@@ -22,7 +23,7 @@ int LoadImage(const char* path, int slot, int colorKey, bool probe) {
     return -1;
   }
   FreeImage(slot);
-  SDL_RWops* rw = SDL_RWFromFile(path, "rb");
+  SDL_RWops* rw = SDL_RWFromFile(ContentPath(path), "rb");
   SDL_Surface* decoded = rw != nullptr ? SDL_LoadBMP_RW(rw, 1) : nullptr;
   if (decoded != nullptr) {
     images[slot] = SDL_DisplayFormat(decoded);

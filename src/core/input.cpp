@@ -16,6 +16,8 @@ int32_t buttonPressed[BUTTON_SLOTS];
 namespace {
 ButtonSource* buttonSource = nullptr;
 SDL_Joystick* joystick = nullptr;
+int32_t backPrev = 0;
+int32_t backPressed = 0;
 bool consumed[BUTTON_SLOTS];
 }  // namespace
 
@@ -31,6 +33,8 @@ void InitInput() {
   std::memset(buttonHeld, 0, sizeof buttonHeld);
   std::memset(buttonPrev, 0, sizeof buttonPrev);
   std::memset(buttonPressed, 0, sizeof buttonPressed);
+  backPrev = 0;
+  backPressed = 0;
   std::memset(consumed, 0, sizeof consumed);
   OpenJoystick();
 }
@@ -95,6 +99,9 @@ void ReadInput() {
     buttonPressed[b] = (buttonPrev[b] == 0 && buttonHeld[b] != 0) ? 1 : 0;
     buttonPrev[b] = buttonHeld[b];
   }
+  const int32_t back = buttonSource != nullptr && buttonSource->BackHeld() ? 1 : 0;
+  backPressed = backPrev == 0 && back != 0 ? 1 : 0;
+  backPrev = back;
 }
 
 int IsHeld(long long button) { return ReadAt(buttonHeld, button) == 1 ? 1 : 0; }
@@ -103,7 +110,9 @@ int IsPressed(long long button) { return ReadAt(buttonPressed, button) == 1 ? 1 
 
 int DecidePressed() { return IsPressed(BUTTON_B); }
 
-int CancelPressed() { return IsPressed(BUTTON_Y); }
+int CancelPressed() { return IsPressed(BUTTON_Y) != 0 || backPressed != 0 ? 1 : 0; }
+
+int BackPressed() { return backPressed; }
 
 void ConsumePress(long long button) {
   if (button >= 0 && button < BUTTON_SLOTS) {

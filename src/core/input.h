@@ -31,17 +31,25 @@ enum Button : int {
 constexpr int CONSOLE_BUTTONS = 19;  // buttons a source reports: 0..18
 constexpr int BUTTON_SLOTS = 20;     // array entries; entry 19 is always 0
 
+// The buttons' names, as input scripts and the desktop key file write them.
+inline constexpr const char* BUTTON_NAMES[CONSOLE_BUTTONS] = {
+    "UP", "UPLEFT", "LEFT", "DOWNLEFT", "DOWN", "DOWNRIGHT", "RIGHT", "UPRIGHT", "START", "SELECT",
+    "L",  "R",      "A",    "B",        "X",    "Y",         "VOLUP", "VOLDOWN", "CLICK"};
+
 extern int32_t buttonHeld[BUTTON_SLOTS];
 extern int32_t buttonPrev[BUTTON_SLOTS];
 extern int32_t buttonPressed[BUTTON_SLOTS];
 
 // Where the raw console buttons come from (the second seam). Pump() is called
 // once per frame by WaitFrame; Held() reports the state as of the last pump.
+// BackHeld() is a machine's own back key (the desktop's Escape), which the
+// console does not have.
 class ButtonSource {
  public:
   virtual ~ButtonSource() = default;
   virtual void Pump() = 0;
   virtual bool Held(int button) = 0;  // button 0..18, diagonals included
+  virtual bool BackHeld() { return false; }
 };
 
 // Installs the source ReadInput samples; nullptr means no buttons at all.
@@ -59,7 +67,11 @@ void ReadInput();
 int IsHeld(long long button);
 int IsPressed(long long button);
 int DecidePressed();
+// Y, or the back key, went down this frame: the menus' back button.
 int CancelPressed();
+// The back key went down this frame: it also pauses a stage and moves the
+// title's cursor to Quit.
+int BackPressed();
 // The press of `button` is used up: from the next sample on the button counts
 // as up until the source releases it, so a press that closed a menu does not
 // also act in the scene behind it.

@@ -11,6 +11,7 @@
 #include "core/image.h"
 #include "core/input.h"
 #include "core/trace.h"
+#include "platform/platform.h"
 
 namespace vek {
 
@@ -21,12 +22,12 @@ const char* MENU_PROGRAM = "/usr/gp2x/gp2xmenu";
 
 int GameMain() {
   if (SDL_Init(SDL_INIT_VIDEO) < 0) {
+    std::fprintf(stderr, "vek: cannot start the video: %s\n", SDL_GetError());
     return 1;
   }
   LoadSettings();
   ConfigBlock[cfg::displayScale] = 1;
-  screen = SDL_SetVideoMode(640, 480, 32,
-                            SDL_HWSURFACE | SDL_HWPALETTE | SDL_DOUBLEBUF | SDL_FULLSCREEN);
+  screen = OpenScreen();
   if (screen != nullptr) {
     SDL_Rect clip;
     clip.x = 0;
@@ -73,6 +74,7 @@ void Shutdown() {
   CloseAudio();
   WriteConfig("save/config");
   CloseJoystick();
+  CloseScreen();
   SDL_Quit();
   screen = nullptr;
   TraceFlush();

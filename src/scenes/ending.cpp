@@ -54,7 +54,7 @@ void EndingInit() {
 }
 
 void EndingUpdate() {
-  if (KeyPressed(KEY_ATTACK) || KeyPressed(KEY_JUMP)) {
+  if (KeyPressed(KEY_ATTACK) || KeyPressed(KEY_JUMP) || BackPressed()) {
     if (ConfigBlock[cfg::endingSeen] == 1) {
       ConfigBlock[cfg::returnMode] = 0;
       SceneId = SCENE_TITLE;

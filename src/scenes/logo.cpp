@@ -35,7 +35,7 @@ void LogoInit() {
 }
 
 void LogoUpdate() {
-  if (KeyPressed(KEY_ATTACK) || KeyPressed(KEY_JUMP)) {
+  if (KeyPressed(KEY_ATTACK) || KeyPressed(KEY_JUMP) || BackPressed()) {
     // A press skips ahead but does not restart the timer.
     if (logoStep <= 1) {
       ++logoStep;

@@ -23,6 +23,7 @@ LogoDrop logoDrops[LOGO_DROPS];
 namespace {
 
 constexpr int TITLE_ITEMS = 7;
+constexpr int TITLE_QUIT = 6;
 constexpr int REPEAT_FRAMES = 12;  // a held Left/Right steps again on every 12th frame
 constexpr int LANDING_Y = 139;
 constexpr int LEVEL_RESTING = 10;
@@ -285,6 +286,12 @@ void TitleUpdate() {
     AutoRepeat(+1);
   } else {
     repeatTimer = 0;
+  }
+
+  // The back key leads to Quit, which Decide then takes.
+  if (BackPressed() && titleCursor != TITLE_QUIT) {
+    PlaySe(SE_SELECT);
+    titleCursor = TITLE_QUIT;
   }
 
   if (DecidePressed()) {

@@ -211,8 +211,9 @@ void UpdatePlayer() {
     throwCount = 999;
   }
 
-  // The pause key works from the buttons even during playback.
-  if (KeyPressed(KEY_PAUSE) != 0) {
+  // The pause key (or the machine's back key) works from the buttons even
+  // during playback.
+  if (KeyPressed(KEY_PAUSE) != 0 || BackPressed() != 0) {
     requestedState = STAGE_PAUSE;
   }
   TakeEdges();

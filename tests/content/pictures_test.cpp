@@ -109,6 +109,10 @@ std::vector<Picture> Pictures() {
   f3.clear = {{0, 176, 200, 7}, {0, 192, 200, 7}, {0, 208, 200, 7},{0, 16, 40, 16},  {60, 16, 40, 16},  {120, 16, 280, 16}, {0, 32, 18, 16},
               {90, 32, 310, 16}, {90, 48, 310, 16}, {120, 80, 280, 16}, {100, 144, 300, 16},
               {136, 160, 264, 16}};
+  // The banners under the hero's feet stay in their cells' top rows: on the
+  // bottom row "LAST ONE!" then ends above the clock line and "BONUS!" is
+  // still on the screen.
+  f3.clear.insert(f3.clear.end(), {{0, 329, 200, 7}, {0, 376, 400, 24}});
   add(f3);
   Picture e32{"image/enm/e32.bmp", 768, 256, true, {}, {}};
   for (int k = 1; k <= 6; ++k)
@@ -127,8 +131,16 @@ std::vector<Picture> Pictures() {
                                      {0, 328, 40, 40}});
   add(scl);
   Picture input{"image/sys/input.bmp", 320, 160, true, {{0, 128, 32, 32}, {32, 128, 32, 32}}, {}};
-  for (int x = 0; x < 320; x += 64) input.drawn.push_back({x, 0, 64, 64});
-  for (int x = 64; x < 320; x += 64) input.drawn.push_back({x, 64, 64, 64});
+  // Drawn at (10, 370), the pad leaves the hero's usual start cell (32..63,
+  // 416..447) free.
+  for (int x = 0; x < 320; x += 64) {
+    input.drawn.push_back({x, 0, 64, 64});
+    input.clear.push_back({x + 22, 46, 32, 18});
+  }
+  for (int x = 64; x < 320; x += 64) {
+    input.drawn.push_back({x, 64, 64, 64});
+    input.clear.push_back({x + 22, 64 + 46, 32, 18});
+  }
   add(input);
   // Result pictures leave the stage caption, the gliding hero and the
   // prompt visible.
@@ -223,6 +235,27 @@ TEST(GeneratedPictures, OpaquePicturesHaveNoKeyAndSpritesHaveKeyedBackground) {
     for (int y = 0; y < bmp.h(); y += 32)
       for (int x = 0; x < bmp.w(); x += 32) EXPECT_EQ(bmp.At(x, y), KEY) << path << " " << x << "," << y;
   }
+}
+
+TEST(GeneratedPictures, TextRowsStayApart) {
+  // The option menu's items are 8 pixels apart: the last row of each stays
+  // the panel's own colour, so no letter touches the next item.
+  for (const char* path : {"image/title/option1.bmp", "image/title/option2.bmp"}) {
+    Bitmap bmp(path);
+    ASSERT_TRUE(bmp.ok());
+    const uint32_t face = bmp.At(45, 60);
+    for (int k = 0; k < 7; ++k)
+      for (int x = 60; x < 196; ++x) EXPECT_EQ(bmp.At(x, 56 + 8 * k + 7), face) << path << " item " << k << " x " << x;
+  }
+  // The result panel rises above the row of the time digits (y 276, three
+  // pairs from x 380 with the separators between them): no edge crosses
+  // the digits.
+  Bitmap score("image/sys/scor.bmp");
+  ASSERT_TRUE(score.ok());
+  const uint32_t face = score.At(450, 300);
+  for (int pair : {380, 440, 500})
+    for (int y = 272; y < 292; ++y)
+      for (int x = pair; x < pair + 40; ++x) ASSERT_EQ(score.At(x, y), face) << x << "," << y;
 }
 
 TEST(GeneratedPictures, PlayerRowsFacingLeftMirrorThoseFacingRight) {

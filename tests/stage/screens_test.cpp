@@ -77,6 +77,18 @@ TEST_F(ScreensTest, PauseCursorWrapsAndResumeContinuesPlay) {
   EXPECT_EQ(replayFrame, frameBefore + 1);
 }
 
+TEST_F(ScreensTest, TheBackKeyPausesPlayAndResumesIt) {
+  ConfigBlock[cfg::skipIntro] = 1;
+  StartStage();
+  ASSERT_TRUE(StepUntil([] { return StageState == STAGE_PLAY; }, 10));
+  Press(test::BACK);
+  EXPECT_EQ(StageState, STAGE_PAUSE);
+  EXPECT_EQ(throwCount, 0);  // not the throw button, though the menus read it as Y
+  Press(test::BACK);
+  EXPECT_EQ(StageState, STAGE_PLAY);
+  EXPECT_EQ(throwCount, 0);
+}
+
 TEST_F(ScreensTest, PauseChoicesEndTheAttempt) {
   struct Case {
     int downs;

@@ -59,10 +59,13 @@ constexpr uint32_t CANCEL = Bit(BUTTON_Y);
 }  // namespace keys
 
 // Buttons that the test sets; they take effect at the next pump, as on the console.
+// BACK stands for the desktop's back key.
+constexpr uint32_t BACK = 1u << 31;
 class LiveButtons : public ButtonSource {
  public:
   void Pump() override { held_ = next; }
-  bool Held(int button) override { return ((held_ >> button) & 1u) != 0; }
+  bool Held(int button) override { return button < 31 && ((held_ >> button) & 1u) != 0; }
+  bool BackHeld() override { return (held_ & BACK) != 0; }
   uint32_t next = 0;
 
  private:
