@@ -18,7 +18,7 @@ cd "$(dirname "$0")/.."
 EACH=${1:-20}
 shift || true
 ALL=(fuzz_settings fuzz_debug_switches fuzz_progress fuzz_replay fuzz_input_script
-  fuzz_map_text fuzz_stage_text fuzz_stage_play)
+  fuzz_map_text fuzz_stage_text fuzz_stage_play fuzz_desktop_files)
 TARGETS=("$@")
 [ ${#TARGETS[@]} -gt 0 ] || TARGETS=("${ALL[@]}")
 FUZZ_DIR=${FUZZ_DIR:-build-fuzz}
@@ -119,6 +119,7 @@ max_len() {
   case $1 in
     fuzz_settings) echo 4200 ;;
     fuzz_debug_switches) echo 1024 ;;
+    fuzz_desktop_files) echo 8192 ;;
     fuzz_progress) echo 8200 ;;
     fuzz_replay) echo 144001 ;;
     fuzz_map_text) echo 32768 ;;

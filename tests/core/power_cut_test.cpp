@@ -9,6 +9,7 @@
 // rename) leave the old files, name them on stderr and let the game go on.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
@@ -23,6 +24,13 @@
 #include <vector>
 
 #include "test_support.h"
+
+#ifdef VEK_DESKTOP_BIN
+#include <SDL.h>
+
+#include "platform/display_settings.h"
+#include "platform/key_file.h"
+#endif
 
 namespace vek {
 namespace {
@@ -246,6 +254,132 @@ TEST_F(PowerCutTest, FoldersOfATemporaryNameAreNotInTheWay) {
     EXPECT_TRUE(fs::is_directory(std::string("odd/") + f + ".tmp"));
   }
 }
+
+#ifdef VEK_DESKTOP_BIN
+// The desktop game writes files of its own into its data folder: at start-up
+// the shipped target table and demonstration replay when they differ, the
+// display file when the command line changes the choice and the key file
+// when there is none; when it is closed (SIGTERM, as a desktop session ends
+// it), the settings. The same cut before every step of each; afterwards the
+// game's own readers take every file without a complaint.
+class DesktopPowerCutTest : public PowerCutTest {
+ protected:
+  void SetUp() override {
+    PowerCutTest::SetUp();
+    // An installed game: the program in inst/bin, its content in
+    // inst/share/vek, the player's files in $XDG_DATA_HOME/vek.
+    for (const char* d : {"base/image", "base/sound/bgm", "base/sound/se", "base/replay/0",
+                          "inst/bin", "inst/share", "xdg/vek/config", "xdg/vek/replay/0",
+                          "xdg/vek/save"}) {
+      test::MakeDirs(d);
+    }
+    test::WriteText("base/save/target", std::string(4096, '\x01'));
+    test::WriteText("base/replay/0/replay_data_1.dat", std::string(144000, '\x02'));
+    fs::copy_file(VEK_DESKTOP_BIN, "inst/bin/vek");
+    fs::create_directory_symlink(fs::absolute("base"), "inst/share/vek");
+    fs::copy_file("base/save/config", "xdg/vek/save/config");
+    test::WriteText("xdg/vek/save/target", std::string(4096, '\x03'));
+    test::WriteText("xdg/vek/replay/0/replay_data_1.dat", std::string(144000, '\x04'));
+    test::WriteText("xdg/vek/config/display.txt", "mode = window\nscale = 1\n");
+  }
+
+  // Runs the installed game with --scale 2 on a fresh copy of xdg/ (as
+  // data/) with the interposer; once the log shows the start-up saves done
+  // (`startSteps` steps, or for the first run the key file saved) the game
+  // is closed with SIGTERM. Its wait status, or -1 when it hung.
+  int RunDesktop(const std::vector<std::string>& env, size_t& startSteps) {
+    fs::remove_all("data");
+    fs::copy("xdg", "data", fs::copy_options::recursive);
+    std::remove("desk.log");
+    std::vector<std::string> all = env;
+    all.push_back("XDG_DATA_HOME=" + dir.path() + "/data");
+    all.push_back("SDL_VIDEODRIVER=dummy");
+    all.push_back("SDL_AUDIODRIVER=dummy");
+    all.push_back("VEK_CUT_LOG=" + dir.path() + "/desk.log");
+    all.push_back(std::string("LD_PRELOAD=") + VEK_CUT_LIB);
+    all.push_back("ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0");
+    const int pid =
+        test::StartProgram(dir.path() + "/inst/bin/vek", {"--scale", "2"}, "run.out", "run.err", all);
+    for (int tries = 0; tries < 6000; ++tries) {
+      int status = 0;
+      if (waitpid(pid, &status, WNOHANG) == pid) {
+        return status;
+      }
+      const std::vector<Step> log = ReadLog("desk.log");
+      const bool keysSaved = !log.empty() && log.back().op == "sync" &&
+                             test::FileSize("data/vek/config/keys.txt") > 0;
+      if (startSteps == 0 ? keysSaved : log.size() >= startSteps) {
+        startSteps = log.size();
+        kill(pid, SIGTERM);
+        return test::WaitProgram(pid, 120);
+      }
+      usleep(10000);
+    }
+    return test::WaitProgram(pid, 0);
+  }
+};
+
+TEST_F(DesktopPowerCutTest, EveryStepOfTheDesktopsSavesToo) {
+  const char* const FILES[] = {"save/target", "replay/0/replay_data_1.dat", "config/display.txt",
+                               "config/keys.txt", "save/config"};
+  test::MakeDirs("versions");
+  size_t startSteps = 0;
+  const int ref = RunDesktop({"VEK_CUT_KEEP=" + dir.path() + "/versions"}, startSteps);
+  ASSERT_TRUE(ref != -1 && WIFEXITED(ref) && WEXITSTATUS(ref) == 0)
+      << ref << " " << test::ReadText("run.out") << test::ReadText("run.err");
+  const std::vector<Step> steps = ReadLog("desk.log");
+  std::map<std::string, std::vector<long>> renames;
+  for (const Step& s : steps) {
+    if (s.op == "rename") {
+      // The game names files from its data folder, the shipped ones in full.
+      const fs::path path(s.path);
+      renames[path.is_absolute() ? fs::relative(path, dir.path() + "/data/vek").string() : s.path]
+          .push_back(s.k);
+    }
+  }
+  for (const char* f : FILES) {
+    EXPECT_EQ(renames.count(f), 1u) << "the game never saves " << f;
+  }
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0);  // key names are SDL's
+  FILE* complaints = std::tmpfile();
+  for (const Step& cut : steps) {
+    SCOPED_TRACE("cut before step " + std::to_string(cut.k) + " (" + cut.op + " " + cut.path +
+                 ")");
+    size_t wait = startSteps;
+    const int run = RunDesktop({"VEK_CUT_AT=" + std::to_string(cut.k)}, wait);
+    ASSERT_TRUE(run != -1 && WIFSIGNALED(run) && WTERMSIG(run) == SIGKILL);
+    for (const char* f : FILES) {
+      const std::string old = std::string("xdg/vek/") + f;
+      std::string want = test::FileSize(old) >= 0 ? test::ReadText(old) : "(none)";
+      for (long k : renames[f]) {
+        if (k < cut.k) {
+          want = test::ReadText("versions/" + std::to_string(k));
+        }
+      }
+      const std::string path = std::string("data/vek/") + f;
+      std::string have = test::FileSize(path) >= 0 ? test::ReadText(path) : "(none)";
+      // The play clock (words 107..110) runs on real time here.
+      if (std::string(f) == "save/config" && have.size() == 4096 && want.size() == 4096) {
+        have.replace(107 * 4, 16, 16, '\0');
+        want.replace(107 * 4, 16, 16, '\0');
+      }
+      EXPECT_TRUE(have == want) << f << " is neither its old nor its new version ("
+                                << have.size() << " bytes, " << want.size() << " expected)";
+    }
+    std::vector<Binding> bindings;
+    DisplayChoice choice;
+    ReadKeyFile("data/vek/config/keys.txt", bindings, complaints);
+    ReadDisplayFile("data/vek/config/display.txt", choice, complaints);
+    EXPECT_EQ(std::ftell(complaints), 0) << "a reader complained";
+    EXPECT_TRUE(choice.scale == 1 || choice.scale == 2);
+  }
+  std::fclose(complaints);
+  SDL_Quit();
+  std::printf("[ figures  ] %zu power cuts in the desktop game's saves of %zu files\n",
+              steps.size(), renames.size());
+}
+#endif
 
 }  // namespace
 }  // namespace vek
