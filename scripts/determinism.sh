@@ -6,7 +6,8 @@
 #   scripts/determinism.sh [--runner NAME=COMMAND]...
 #
 # Builds (in build-det/ unless noted): g++ -O0, g++ -O2 (the normal build,
-# build/), g++ -O3 -march=native, clang -O2, clang -O3 (build-clang/, when
+# build/), g++ -O3 -march=native, clang -O2, clang -O3 of the console platform
+# (build-clang/, when
 # there), the sanitizer build (build-asan/, when there) and a 32-bit i686
 # g++ -O2 build against Debian's i386 SDL libraries (skipped when they are
 # not installed: scripts/install-deps.sh installs them where it can). Each
@@ -87,9 +88,9 @@ builds+=("gcc-O3-native=$(CC=gcc CXX=g++ build_replay gcc-O3-native -DCMAKE_BUIL
 builds+=("clang-O2=$(CC=clang CXX=clang++ build_replay clang-O2 -DCMAKE_BUILD_TYPE=None \
   -DCMAKE_CXX_FLAGS=-O2)")
 if [ -x build-clang/vek-replay ]; then
-  builds+=("clang-O3=$PWD/build-clang/vek-replay")
+  builds+=("clang-O3-console=$PWD/build-clang/vek-replay")
 else
-  skipped+=("clang-O3 (no build-clang/)")
+  skipped+=("clang-O3-console (no build-clang/)")
 fi
 if [ -x build-asan/vek-replay ]; then
   builds+=("sanitizer=$PWD/build-asan/vek-replay")
