@@ -6,11 +6,11 @@
 #   scripts/determinism.sh [--runner NAME=COMMAND]...
 #
 # Builds (in build-det/ unless noted): g++ -O0, g++ -O2 (the normal build,
-# build/), g++ -O3 -march=native, clang -O2, clang -O3 of the console platform
-# (build-clang/, when
-# there), the sanitizer build (build-asan/, when there) and a 32-bit i686
-# g++ -O2 build against Debian's i386 SDL libraries (skipped when they are
-# not installed: scripts/install-deps.sh installs them where it can). Each
+# build/), g++ -O3 -march=native, clang -O2, clang -O3 of the console
+# platform (build-clang/, when there), the sanitizer build (build-asan/, when
+# there) and a 32-bit i686 g++ -O2 build against Debian's i386 SDL libraries
+# (skipped when they are not installed: scripts/install-deps.sh installs them
+# where it can). Each
 # --runner adds a ready vek-replay command taking vek-replay's arguments, for
 # example a browser build's NAME=node COMMAND="node build-web/vek-replay.js".
 #
