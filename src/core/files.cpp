@@ -134,13 +134,19 @@ int ReadFileWords(const char* path, int32_t* words, int count, int* wordsHeld) {
   }
   // Only the bytes read change: a short file leaves the rest of the words
   // (and the rest of a word it holds in part) as they were.
-  for (int i = 0; i * 4 < got; ++i) {
-    uint32_t w = static_cast<uint32_t>(words[i]);
-    for (int b = 0; b < 4 && i * 4 + b < got; ++b) {
-      w &= ~(0xFFu << (8 * b));
-      w |= static_cast<uint32_t>(bytes[static_cast<size_t>(i) * 4 + b]) << (8 * b);
+  const unsigned char* p = bytes.data();
+  const int whole = got / 4;
+  for (int i = 0; i < whole; ++i, p += 4) {
+    words[i] = static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+                                    static_cast<uint32_t>(p[2]) << 16 |
+                                    static_cast<uint32_t>(p[3]) << 24);
+  }
+  if (got % 4 != 0) {
+    uint32_t w = static_cast<uint32_t>(words[whole]);
+    for (int b = 0; b < got % 4; ++b) {
+      w = (w & ~(0xFFu << (8 * b))) | static_cast<uint32_t>(p[b]) << (8 * b);
     }
-    words[i] = static_cast<int32_t>(w);
+    words[whole] = static_cast<int32_t>(w);
   }
   return 0;
 }
