@@ -5,7 +5,9 @@
 # .deb), and an optimised clang build of the console platform (replays must
 # play the same in every build).
 # Between the two, the Windows plug-ins are cross-built as 32-bit DLLs, their
-# export tables checked, and the DLLs tested under wine.
+# export tables checked, and the DLLs tested under wine. Then the reliability
+# checks: every reader of a file fuzzed for FUZZ_SECONDS (20) each, and the
+# same replay results from every build this machine can make.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -33,3 +35,11 @@ echo "== clang build (-O2), console platform"
 CC=clang CXX=clang++ BUILD_DIR=build-clang BUILD_TYPE=Release bash scripts/build.sh \
   -DVEK_PLATFORM=console
 ctest --test-dir build-clang --output-on-failure -j "$JOBS"
+
+echo "== fuzzing: every reader of a file, ${FUZZ_SECONDS:-20} s each (libFuzzer, ASan, UBSan)"
+bash scripts/fuzz.sh "${FUZZ_SECONDS:-20}"
+
+echo "== one replay result on every build"
+bash scripts/determinism.sh
+
+echo "reliability: 2 passed, 0 failed"
