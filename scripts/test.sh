@@ -33,7 +33,7 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 
 echo "== clang build (-O2), console platform"
 CC=clang CXX=clang++ BUILD_DIR=build-clang BUILD_TYPE=Release bash scripts/build.sh \
-  -DVEK_PLATFORM=console
+  -DVEK_PLATFORM=console -DVEK_PROBE_SMOKE=ON
 ctest --test-dir build-clang --output-on-failure -j "$JOBS"
 
 echo "== fuzzing: every reader of a file, ${FUZZ_SECONDS:-20} s each (libFuzzer, ASan, UBSan)"

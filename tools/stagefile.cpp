@@ -1,6 +1,7 @@
 #include "stagefile.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -201,6 +202,16 @@ int32_t StageMap::Cell(int layer, int column, int fileRow) const {
     return 0;
   }
   return layers[layer][WordOf(column, fileRow)];
+}
+
+bool ParseNumber(const char* s, int& v) {
+  char* end = nullptr;
+  const long n = std::strtol(s, &end, 10);
+  if (end == s || *end != '\0' || n < -1000000 || n > 1000000) {
+    return false;
+  }
+  v = static_cast<int>(n);
+  return true;
 }
 
 bool ReadWholeFile(const std::string& path, std::string& text) {
@@ -574,6 +585,90 @@ std::vector<Diagnostic> LintStage(const StageMap& map, const std::string& file) 
     out.push_back({file, map.startLine,
                    "start cell " + std::to_string(sc) + " " + std::to_string(sr) +
                        " is inside a wall"});
+  }
+  return out;
+}
+
+namespace {
+
+enum SceneryRest { REST_NONE, REST_STANDS, REST_HANGS, REST_FREE };
+
+struct SceneryPiece {
+  const char* name;
+  SceneryRest rest;
+};
+
+// The sixteen pieces, in the order both tile sheets repeat them.
+constexpr SceneryPiece SCENERY[16] = {
+    {"grass tuft", REST_STANDS}, {"flowers", REST_STANDS},  {"bush", REST_STANDS},
+    {"rock", REST_STANDS},       {"signpost", REST_STANDS}, {"fence", REST_STANDS},
+    {"lamp post", REST_STANDS},  {"crystal", REST_STANDS},  {"vine", REST_HANGS},
+    {"window", REST_FREE},       {"barrel", REST_STANDS},   {"torch", REST_STANDS},
+    {"chain", REST_HANGS},       {"mushroom", REST_STANDS}, {"stars", REST_FREE},
+    {"pebbles", REST_STANDS},
+};
+
+// The piece a tile value draws, or -1: layer 1 holds the pieces in row 0
+// (values 1..31), layer 2 in rows 0 and 1 (1..19 and 100..119).
+int SceneryPieceOf(int layer, int32_t v) {
+  if (v >= 1 && v <= (layer == LAYER_TILES1 ? 31 : 19)) {
+    return (v - 1) % 16;
+  }
+  if (layer == LAYER_TILES2 && v >= 100 && v <= 119) {
+    return (v - 100) % 16;
+  }
+  return -1;
+}
+
+// What a piece can stand on or hang from: walls, floors and ledges.
+bool HoldsScenery(int32_t v) { return (v >= 100 && v <= 299) || (v >= 600 && v <= 619); }
+
+}  // namespace
+
+std::vector<Diagnostic> SceneryWarnings(const StageMap& map, const std::string& file) {
+  std::vector<Diagnostic> out;
+  for (int layer : {LAYER_TILES1, LAYER_TILES2}) {
+    for (int r = 0; r < VIEW_ROWS; ++r) {
+      const int fileRow = VIEW_FIRST_ROW + r;
+      for (int column = 0; column < VIEW_COLUMNS; ++column) {
+        const int32_t v = map.Cell(layer, column, fileRow);
+        const int piece = SceneryPieceOf(layer, v);
+        if (piece < 0) {
+          continue;
+        }
+        const SceneryPiece& p = SCENERY[piece];
+        const std::string what = std::string("warning: ") + p.name + " (" + LAYER_NAMES[layer] +
+                                 " " + EncodeBuiltIn(layer, v) + ") at column " +
+                                 std::to_string(column) + ", row " +
+                                 std::to_string(VIEW_ROWS - 1 - r) + " from the bottom ";
+        const int line = map.rowLine[layer][r];
+        // The bottom row has nothing under it; above the top row anything may hang.
+        if (p.rest == REST_STANDS &&
+            (r == VIEW_ROWS - 1 || !HoldsScenery(map.Cell(LAYER_TILES1, column, fileRow + 1)))) {
+          out.push_back({file, line, what + "floats: nothing solid under it"});
+        }
+        if (p.rest == REST_HANGS && r > 0 &&
+            !HoldsScenery(map.Cell(LAYER_TILES1, column, fileRow - 1))) {
+          out.push_back({file, line, what + "hangs from nothing"});
+        }
+        if (p.rest == REST_FREE && piece == 9) {
+          continue;  // a window may sit in a wall
+        }
+        const int32_t under = map.Cell(LAYER_TILES1, column, fileRow);
+        const int32_t item = map.Cell(LAYER_ITEMS, column, fileRow);
+        if (layer == LAYER_TILES2 && HoldsScenery(under)) {
+          out.push_back({file, line,
+                         what + "stands inside a " + (under >= 600 ? "ledge" : "wall") +
+                             " (layer1 " + std::to_string(under) + ")"});
+        }
+        if (item >= 800 && item <= 999) {
+          out.push_back({file, line, what + "stands inside a gate"});
+        } else if (item > 1) {
+          out.push_back({file, line, what + "shares its cell with map object " +
+                                         std::to_string(item)});
+        }
+      }
+    }
   }
   return out;
 }

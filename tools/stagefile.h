@@ -68,12 +68,22 @@ std::vector<Diagnostic> LintStage(const StageMap& map, const std::string& file);
 std::vector<Diagnostic> LintExits(const StageMap& map, const std::string& file,
                                   const std::set<int>& stagesInSet);
 
+// Scenery that looks wrong, as warnings: a piece that stands on the ground
+// (tuft, flowers, bush, rock, signpost, fence, lamp, crystal, barrel, torch,
+// mushroom, pebbles) with no solid cell or ledge under it, a piece that hangs
+// (vine, chain) with nothing above it, and any piece but a window that shares
+// its cell with a wall, a ledge or a map object.
+std::vector<Diagnostic> SceneryWarnings(const StageMap& map, const std::string& file);
+
 // The map files of stage `stage` of set `set` under a game folder.
 std::string LayerPath(const std::string& gameDir, int set, int stage, int layer);
 bool WriteStageMaps(const StageMap& map, const std::string& gameDir, int set, int stage,
                     std::string& error);
 // Missing files read as zero layers; false only when none of the four exists.
 bool ReadStageMaps(const std::string& gameDir, int set, int stage, StageMap& map);
+
+// A whole decimal number of -1000000..1000000 given on a command line.
+bool ParseNumber(const char* s, int& v);
 
 // The whole of a file as text; false when it cannot be read.
 bool ReadWholeFile(const std::string& path, std::string& text);

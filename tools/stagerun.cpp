@@ -4,13 +4,18 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <string>
+#include <vector>
+#include <cstring>
 
 #include "core/config.h"
 #include "core/files.h"
+#include "core/headless.h"
 #include "core/frame.h"
 #include "core/image.h"
 #include "core/input.h"
 #include "core/runtime.h"
+#include "core/stop_signal.h"
 #include "stage/stage.h"
 
 namespace fs = std::filesystem;
@@ -29,14 +34,23 @@ bool Scratch::Make(const fs::path& gameDir, int set, const ScratchOptions& optio
                    std::string& error) {
   std::error_code ec;
   const fs::path game = fs::absolute(gameDir, ec);
+  // $TMPDIR when it is set; else in memory where the system offers it (an
+  // attempt reads and writes a dozen files), else /tmp.
   const char* tmpdir = std::getenv("TMPDIR");
-  std::string tmpl = (tmpdir != nullptr && tmpdir[0] != '\0') ? tmpdir : "/tmp";
-  tmpl += "/vek-stage-XXXXXX";
-  if (mkdtemp(tmpl.data()) == nullptr) {
-    error = "cannot make a scratch folder in " + tmpl.substr(0, tmpl.size() - 17);
+  const std::vector<std::string> parents =
+      tmpdir != nullptr && tmpdir[0] != '\0' ? std::vector<std::string>{tmpdir}
+                                              : std::vector<std::string>{"/dev/shm", "/tmp"};
+  for (const std::string& parent : parents) {
+    std::string tmpl = parent + "/vek-stage-XXXXXX";
+    if (mkdtemp(tmpl.data()) != nullptr) {
+      path_ = tmpl;
+      break;
+    }
+  }
+  if (path_.empty()) {
+    error = "cannot make a scratch folder in " + parents.back();
     return false;
   }
-  path_ = tmpl;
   fs::create_directories(path_ / "save");
   fs::create_directories(path_ / "replay" / std::to_string(set));
   if (options.linkData) {
@@ -51,7 +65,11 @@ bool Scratch::Make(const fs::path& gameDir, int set, const ScratchOptions& optio
   return true;
 }
 
-void Scratch::Enter() { fs::current_path(path_); }
+void Scratch::Enter() {
+  fs::current_path(path_);
+  // Nothing in a scratch folder outlives the tool.
+  SetStorageFlush(false);
+}
 
 bool StartHeadlessVideo(std::string& error) {
   setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -96,6 +114,125 @@ void PrepareAttempt(int set, int stage, bool playback) {
   WorkBlock[work::maxLife] = 3;
   WriteWorkBlock("save/work.sav");
   SceneId = SCENE_STAGE;
+}
+
+namespace {
+
+// The input's buttons advance with every frame from the first frame of play
+// on, paused frames included, so a script can pause and resume; without a
+// pause they are exactly the frames of play. Once the attempt has ended the
+// quit combination is held, which closes the stage scene after the current
+// frame.
+class PlayButtons : public ButtonSource {
+ public:
+  explicit PlayButtons(PlayInput* input) : input_(input) {
+    held_ = input_ != nullptr ? input_->Buttons(0) : 0;
+  }
+  // Pumped at the end of every frame: the frame that ends in play is the
+  // last one before play (the intro's), and from then on every frame counts.
+  void Pump() override {
+    ++pumps_;
+    if (begun_) {
+      ++frames_;
+      held_ = input_ != nullptr ? input_->Buttons(frames_) : 0;
+    } else if (StageState == STAGE_PLAY) {
+      begun_ = true;
+    }
+  }
+  bool Held(int button) override {
+    if (finished && (button == BUTTON_START || button == BUTTON_L || button == BUTTON_R)) {
+      return true;
+    }
+    // Nothing is held before play: a button of frame 0 then goes down in the
+    // sample that the first frame of play reads, so a press there counts as
+    // a press (it would otherwise be spent during the intro).
+    return !finished && begun_ && button >= 0 && button < 32 && ((held_ >> button) & 1u) != 0;
+  }
+  bool Over() const { return input_ != nullptr && input_->Over(); }
+  // Frames run since play began, paused ones included; frames of the attempt.
+  uint32_t frames() const { return frames_; }
+  uint32_t pumps() const { return pumps_; }
+  bool finished = false;
+
+ private:
+  PlayInput* input_;
+  uint32_t held_ = 0;
+  bool begun_ = false;
+  uint32_t frames_ = 0;
+  uint32_t pumps_ = 0;
+};
+
+// Frames the stage may take to begin play; an attempt that never gets there ends.
+constexpr uint32_t START_FRAMES_LIMIT = 1000;
+
+// The attempt under way, reached from the frame hook.
+PlayButtons* attemptButtons = nullptr;
+PlayOutcome* attemptOutcome = nullptr;
+uint32_t attemptLimit = 0;
+
+void EndOfFrame(uint32_t) {
+  if (attemptButtons->finished) {
+    return;
+  }
+  const int32_t playFrames = replayFrame - 1;
+  if (StageState == STAGE_CLEAR) {
+    attemptOutcome->cleared = true;
+    attemptOutcome->time = PackTime(stageClock.minutes, stageClock.seconds, stageClock.frames);
+    attemptOutcome->throws = throwCount;
+    attemptOutcome->bonus = bonusTaken;
+    attemptOutcome->frames = playFrames;
+    attemptButtons->finished = true;
+  } else if (StageState == STAGE_MISS || StageState == STAGE_END ||
+             attemptButtons->frames() >= attemptLimit ||
+             attemptButtons->pumps() >= attemptLimit + START_FRAMES_LIMIT ||
+             attemptButtons->Over() || StopSignal() != 0) {
+    attemptOutcome->frames = playFrames;
+    attemptButtons->finished = true;
+  }
+}
+
+}  // namespace
+
+uint32_t ScriptInput::Buttons(uint32_t frame) {
+  while (pumps_ < frame) {
+    script_.Pump();
+    ++pumps_;
+  }
+  uint32_t held = 0;
+  for (int b = 0; b < CONSOLE_BUTTONS; ++b) {
+    held |= script_.Held(b) ? 1u << b : 0u;
+  }
+  return held;
+}
+
+PlayOutcome PlayAttempt(int set, int stage, const std::vector<ScriptStep>* script,
+                        uint32_t frameLimit) {
+  if (script == nullptr) {
+    return PlayAttempt(set, stage, static_cast<PlayInput*>(nullptr), frameLimit);
+  }
+  ScriptInput input(*script);
+  return PlayAttempt(set, stage, &input, frameLimit);
+}
+
+PlayOutcome PlayAttempt(int set, int stage, PlayInput* input, uint32_t frameLimit) {
+  PlayOutcome outcome;
+  PlayButtons buttons(input);
+  attemptButtons = &buttons;
+  attemptOutcome = &outcome;
+  attemptLimit = frameLimit;
+  // No edge carries over from an attempt before.
+  std::memset(buttonHeld, 0, sizeof buttonHeld);
+  std::memset(buttonPrev, 0, sizeof buttonPrev);
+  std::memset(buttonPressed, 0, sizeof buttonPressed);
+  SetButtonSource(&buttons);
+  SetFrameHook(EndOfFrame);
+  PrepareAttempt(set, stage, input == nullptr);
+  StageSceneLoop();
+  SetFrameHook(nullptr);
+  SetButtonSource(nullptr);
+  attemptButtons = nullptr;
+  attemptOutcome = nullptr;
+  return outcome;
 }
 
 }  // namespace vek::stages

@@ -3,10 +3,21 @@
 // virtual clock, and the progress record of a fresh attempt.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
+
+#include "core/headless.h"
+#include "core/input.h"
 
 namespace vek::stages {
+
+// The buttons a stage's play uses, as bits of a script step.
+constexpr uint32_t RIGHT = 1u << BUTTON_RIGHT;
+constexpr uint32_t LEFT = 1u << BUTTON_LEFT;
+constexpr uint32_t JUMP = 1u << BUTTON_B;
+constexpr uint32_t THROW = 1u << BUTTON_Y;
 
 struct ScratchOptions {
   bool linkData = true;     // use the game folder's maps (else an empty data/<set>/)
@@ -38,5 +49,47 @@ void StopHeadlessVideo();
 // Settings as on a fresh machine and the progress record of an attempt at
 // stage `stage` of set `set`, with the intro cut short.
 void PrepareAttempt(int set, int stage, bool playback);
+
+struct PlayOutcome {
+  bool cleared = false;
+  int32_t time = 0;    // packed as the records keep it, when cleared
+  int32_t throws = 0;  // when cleared
+  int32_t bonus = 0;   // when cleared
+  int32_t frames = 0;  // frames of play until the clear, the miss or the limit
+};
+
+// The buttons of an attempt, asked for frame by frame as play goes on.
+class PlayInput {
+ public:
+  virtual ~PlayInput() = default;
+  // The buttons held from the end of the `frame`-th frame since play began
+  // on, paused frames included (frame 0: from the first frame of play),
+  // asked once per frame in order, when the world is as that frame left it.
+  virtual uint32_t Buttons(uint32_t frame) = 0;
+  // True ends the attempt after the current frame.
+  virtual bool Over() const { return false; }
+};
+
+// An input script as play input.
+class ScriptInput : public PlayInput {
+ public:
+  explicit ScriptInput(const std::vector<ScriptStep>& steps) : script_(steps) {}
+  uint32_t Buttons(uint32_t frame) override;
+
+ private:
+  ScriptButtons script_;
+  uint32_t pumps_ = 0;
+};
+
+// Plays one attempt at stage `stage` of set `set` in the current folder
+// (a scratch folder, with the headless video started) to its clear, its miss
+// or `frameLimit` frames since play began (paused ones included). Without input the stage's time-record
+// replay in the folder is played back. Attempts can follow one another in
+// the same folder: each starts from a fresh progress record.
+PlayOutcome PlayAttempt(int set, int stage, PlayInput* input, uint32_t frameLimit);
+// The same with an input script whose frame numbers count the frames since
+// play began (0: from the first frame of play, N: from the end of the N-th).
+PlayOutcome PlayAttempt(int set, int stage, const std::vector<ScriptStep>* script,
+                        uint32_t frameLimit);
 
 }  // namespace vek::stages

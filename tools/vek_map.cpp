@@ -29,22 +29,13 @@ const char* USAGE =
     "usage:\n"
     "  vek-map compile STAGE.stage GAMEDIR SET STAGE   write the four map files\n"
     "  vek-map text GAMEDIR SET STAGE                  print map files as stage text\n"
-    "  vek-map lint STAGE.stage...                     check stages; exit 1 on problems\n"
+    "  vek-map lint STAGE.stage...                     check stages; exit 1 on problems,\n"
+    "                                                  warn about misplaced scenery\n"
     "  vek-map build STAGESDIR GAMEDIR                 compile STAGESDIR/<set>/<n>.stage\n"
     "                                                  and write GAMEDIR/save/target\n"
     "  vek-map render STAGE.stage GAMEDIR OUT.png [SET STAGE]\n"
     "                                                  picture the stage as play begins,\n"
     "                                                  with GAMEDIR's pictures\n";
-
-bool ParseNumber(const char* s, int& v) {
-  char* end = nullptr;
-  const long n = std::strtol(s, &end, 10);
-  if (end == s || *end != '\0' || n < -1000000 || n > 1000000) {
-    return false;
-  }
-  v = static_cast<int>(n);
-  return true;
-}
 
 // Reads and parses a stage file, printing its problems.
 bool LoadStage(const std::string& path, StageMap& map) {
@@ -233,7 +224,15 @@ int main(int argc, char** argv) {
     bool ok = true;
     for (int i = 2; i < argc; ++i) {
       StageMap map;
-      ok = LoadStage(argv[i], map) && Lint(argv[i], map) && ok;
+      if (!LoadStage(argv[i], map)) {
+        ok = false;
+        continue;
+      }
+      ok = Lint(argv[i], map) && ok;
+      // Warnings about the look leave the exit status alone.
+      for (const Diagnostic& d : SceneryWarnings(map, argv[i])) {
+        std::fprintf(stderr, "%s\n", d.Text().c_str());
+      }
     }
     return ok ? 0 : 1;
   }

@@ -40,79 +40,6 @@ const char* USAGE =
 
 // Extra frames an input script gets after its last line.
 constexpr uint32_t SCRIPT_GRACE_FRAMES = 3600;
-// Frames the stage may take to begin play; a run that never gets there ends.
-constexpr uint32_t START_FRAMES_LIMIT = 1000;
-
-// The script's buttons advance with every frame from the first frame of play
-// on, paused frames included, so a script can pause and resume; without a
-// pause they are exactly the frames of play. Once the attempt has ended the
-// source holds the quit combination, which closes the stage scene after the
-// current frame.
-class PlayButtons : public ButtonSource {
- public:
-  explicit PlayButtons(std::vector<ScriptStep> steps) : script_(std::move(steps)) {}
-  // Pumped at the end of every frame: the frame that ends in play is the
-  // last one before play (the intro's), and from then on every frame counts.
-  void Pump() override {
-    if (begun_) {
-      script_.Pump();
-      ++frames_;
-    } else if (StageState == STAGE_PLAY) {
-      begun_ = true;
-    }
-  }
-  bool Held(int button) override {
-    if (finished && (button == BUTTON_START || button == BUTTON_L || button == BUTTON_R)) {
-      return true;
-    }
-    // Nothing is held before play: a button of the script's frame 0 then goes
-    // down in the sample that the first frame of play reads, so a press there
-    // counts as a press (it would otherwise be spent during the intro).
-    return !finished && begun_ && script_.Held(button);
-  }
-  // Frames run since play began, paused ones included.
-  uint32_t frames() const { return frames_; }
-  bool finished = false;
-
- private:
-  ScriptButtons script_;
-  bool begun_ = false;
-  uint32_t frames_ = 0;
-};
-
-struct Outcome {
-  bool cleared = false;
-  int32_t time = 0;
-  int32_t throws = 0;
-  int32_t bonus = 0;
-  int32_t frames = 0;
-};
-
-PlayButtons* buttons = nullptr;
-Outcome outcome;
-uint32_t frameLimit = 0;
-
-void OnFrame(uint32_t) {
-  if (StopSignal() != 0) {
-    buttons->finished = true;  // SIGTERM or SIGINT: end the attempt now
-  }
-  if (buttons->finished) {
-    return;
-  }
-  const int32_t playFrames = replayFrame - 1;
-  if (StageState == STAGE_CLEAR) {
-    outcome.cleared = true;
-    outcome.time = PackTime(stageClock.minutes, stageClock.seconds, stageClock.frames);
-    outcome.throws = throwCount;
-    outcome.bonus = bonusTaken;
-    outcome.frames = playFrames;
-    buttons->finished = true;
-  } else if (StageState == STAGE_MISS || StageState == STAGE_END ||
-             buttons->frames() >= frameLimit || frameCount >= frameLimit + START_FRAMES_LIMIT) {
-    outcome.frames = playFrames;
-    buttons->finished = true;
-  }
-}
 
 bool IsInputScript(const std::string& text) {
   // Replay files are 144000 bytes of binary words; scripts are text.
@@ -183,15 +110,10 @@ int PlayReplay(int argc, char** argv) {
     std::fprintf(stderr, "vek-replay: %s\n", error.c_str());
     return 2;
   }
-  PlayButtons playButtons(script ? steps : std::vector<ScriptStep>{});
-  buttons = &playButtons;
-  SetButtonSource(&playButtons);
-  SetFrameHook(OnFrame);
-  stages::PrepareAttempt(set, stage, !script);
-  frameLimit = script ? (steps.empty() ? 0 : steps.back().frame) + SCRIPT_GRACE_FRAMES
-                      : REPLAY_WORDS;
-
-  StageSceneLoop();
+  const uint32_t frameLimit =
+      script ? (steps.empty() ? 0 : steps.back().frame) + SCRIPT_GRACE_FRAMES : REPLAY_WORDS;
+  const stages::PlayOutcome outcome =
+      stages::PlayAttempt(set, stage, script ? &steps : nullptr, frameLimit);
   stages::StopHeadlessVideo();
   if (outcome.cleared && !out.empty() &&
       WriteFileWords(out.c_str(), ReplayLog, REPLAY_WORDS) != 0) {
@@ -208,6 +130,7 @@ int PlayReplay(int argc, char** argv) {
 }
 
 int main(int argc, char** argv) {
+  // SIGTERM or SIGINT ends the attempt after the current frame.
   CatchStopSignals();
   const int status = PlayReplay(argc, argv);
   // Stopped by a signal: the scratch folder is gone by now.

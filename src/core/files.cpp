@@ -17,8 +17,14 @@ namespace vek {
 
 namespace {
 
+bool flushStorage = true;
+
 // The memory card must be flushed after every file operation, reads included.
-void SyncStorage() { sync(); }
+void SyncStorage() {
+  if (flushStorage) {
+    sync();
+  }
+}
 
 // Creates a new file beside path under a name no other file has (path and
 // six random characters), so that nothing already there is overwritten.
@@ -104,7 +110,7 @@ int WriteFileBytes(const char* path, const void* buffer, int length) {
   };
   errno = 0;
   step(WriteAll(fd, static_cast<const unsigned char*>(buffer), static_cast<size_t>(length)));
-  step(fsync(fd) == 0);
+  step(!flushStorage || fsync(fd) == 0);
   step(close(fd) == 0);
   if (error == 0) {
     step(std::rename(tmp.c_str(), path) == 0);
@@ -119,6 +125,8 @@ int WriteFileBytes(const char* path, const void* buffer, int length) {
   Trace("write %s", path);
   return 0;
 }
+
+void SetStorageFlush(bool on) { flushStorage = on; }
 
 int ReadFileWords(const char* path, int32_t* words, int count, int* wordsHeld) {
   if (count < 0) {

@@ -31,4 +31,10 @@ void ReportFileProblem(const char* path, const std::string& problem);
 // without pictures or sounds on purpose.
 void SetFileProblemReports(bool on);
 
+// Whether storage is flushed after every file operation (the default). The
+// stage tools turn it off for the attempts they play in throwaway scratch
+// folders, where thousands of flushes would cost more than the play itself;
+// what is read and written stays the same.
+void SetStorageFlush(bool on);
+
 }  // namespace vek

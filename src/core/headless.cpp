@@ -89,38 +89,50 @@ std::string FormatInputScript(const std::vector<ScriptStep>& steps) {
   return text;
 }
 
-bool ParseInputScript(const std::string& text, std::vector<ScriptStep>& steps,
-                      std::string& error) {
-  steps.clear();
+std::vector<TextLine> WordsByLine(const std::string& text) {
+  std::vector<TextLine> lines;
   std::istringstream in(text);
   std::string line;
-  int lineNo = 0;
+  int number = 0;
   while (std::getline(in, line)) {
-    ++lineNo;
+    ++number;
     const size_t hash = line.find('#');
     if (hash != std::string::npos) {
       line.erase(hash);
     }
     std::istringstream words(line);
-    std::string word;
-    if (!(words >> word)) {
-      continue;  // blank or comment only
+    TextLine t{number, {}};
+    for (std::string word; words >> word;) {
+      t.words.push_back(word);
     }
+    if (!t.words.empty()) {
+      lines.push_back(std::move(t));
+    }
+  }
+  return lines;
+}
+
+bool ParseInputScript(const std::string& text, std::vector<ScriptStep>& steps,
+                      std::string& error) {
+  steps.clear();
+  for (const TextLine& line : WordsByLine(text)) {
+    const std::string lineNo = std::to_string(line.number);
+    const std::string& first = line.words[0];
     long long frame = 0;
-    if (!ParseCount(word, frame)) {
-      error = "line " + std::to_string(lineNo) + ": '" + word + "' is not a frame number";
+    if (!ParseCount(first, frame)) {
+      error = "line " + lineNo + ": '" + first + "' is not a frame number";
       return false;
     }
     if (!steps.empty() && frame <= steps.back().frame) {
-      error = "line " + std::to_string(lineNo) + ": frame " + word +
-              " does not come after frame " + std::to_string(steps.back().frame);
+      error = "line " + lineNo + ": frame " + first + " does not come after frame " +
+              std::to_string(steps.back().frame);
       return false;
     }
     ScriptStep step{static_cast<uint32_t>(frame), 0};
-    while (words >> word) {
-      const int b = ButtonByName(word);
+    for (size_t i = 1; i < line.words.size(); ++i) {
+      const int b = ButtonByName(line.words[i]);
       if (b < 0) {
-        error = "line " + std::to_string(lineNo) + ": unknown button '" + word + "'";
+        error = "line " + lineNo + ": unknown button '" + line.words[i] + "'";
         return false;
       }
       step.buttons |= 1u << b;

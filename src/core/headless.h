@@ -18,6 +18,14 @@ struct ScriptStep {
   uint32_t buttons;  // bit b set: console button b held
 };
 
+// The words of each line of a text with `#` comments dropped, numbered from
+// 1; blank and comment-only lines are left out.
+struct TextLine {
+  int number;
+  std::vector<std::string> words;
+};
+std::vector<TextLine> WordsByLine(const std::string& text);
+
 // Parses the runner's input format. On a bad line returns false with a
 // message naming the line number.
 bool ParseInputScript(const std::string& text, std::vector<ScriptStep>& steps,

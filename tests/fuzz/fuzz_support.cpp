@@ -19,12 +19,6 @@
 
 namespace fs = std::filesystem;
 
-// Every file operation of the game ends with sync(), which flushes every
-// disk of the machine: milliseconds a call on a busy machine, and nothing
-// that a scratch folder in memory needs. The targets run thousands of
-// inputs a second, so here it does nothing.
-extern "C" void sync(void) {}
-
 namespace vek::fuzz {
 
 namespace {
@@ -118,6 +112,9 @@ void EnterScratchGame(const ScratchContent& content) {
   // The folder goes when the process ends normally; a crash leaves it for
   // looking at.
   static const std::string scratch = tmpl;
+  // Nothing in the scratch folder outlives the run: no flushing of storage,
+  // which costs milliseconds a file on a busy machine.
+  SetStorageFlush(false);
   std::atexit([] {
     std::error_code ec;
     fs::remove_all(scratch, ec);

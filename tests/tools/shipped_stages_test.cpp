@@ -1,6 +1,10 @@
 // The shipped stages: every stage passes the linter, survives maps -> text ->
 // maps unchanged, and is cleared by its shipped solution within its targets,
-// played by vek-replay against the build's game folder.
+// played by vek-replay against the build's game folder. Stages redesigned as
+// puzzles (marked by a line "# redesigned" in their file) are held to more:
+// a bonus target taken by a shipped solution, tight targets with every throw
+// of the solution needed, scenery that stands on something, and from stage 4
+// on no cheap input script of vek-probe's family clears them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,7 +32,19 @@ struct ShippedStage {
   int stage;
   std::string file;      // content/stages/<set>/<stage>.stage
   std::string solution;  // content/solutions/<set>/<stage>.txt or .dat, or empty
+  std::string bonusSolution;  // <stage>-bonus.txt where the bonus needs another route
+  bool redesigned;
 };
+
+bool MarkedRedesigned(const std::string& file) {
+  std::istringstream in(test::ReadText(file));
+  for (std::string line; std::getline(in, line);) {
+    if (line == "# redesigned") {
+      return true;
+    }
+  }
+  return false;
+}
 
 std::vector<ShippedStage> ListShippedStages() {
   std::vector<ShippedStage> list;
@@ -50,6 +67,9 @@ std::vector<ShippedStage> ListShippedStages() {
         s.solution = candidate.string();
       }
     }
+    const fs::path bonus = solutions / (std::to_string(s.stage) + "-bonus.txt");
+    s.bonusSolution = fs::exists(bonus) ? bonus.string() : "";
+    s.redesigned = MarkedRedesigned(s.file);
     list.push_back(s);
   }
   std::sort(list.begin(), list.end(), [](const ShippedStage& a, const ShippedStage& b) {
@@ -89,24 +109,117 @@ class ShippedStageTest : public ::testing::TestWithParam<ShippedStage> {
   test::TempDir dir;  // the tools' output is captured in the current folder
 };
 
+struct Cleared {
+  int time = 0, throws = 0, bonus = 0, frames = 0;
+};
+
+// Plays a solution with vek-replay; fails the test unless it clears.
+Cleared Play(const ShippedStage& s, const std::string& solution) {
+  Cleared c;
+  const auto run =
+      RunProgram(VEK_REPLAY_BIN, {"--dir", VEK_GAME_DIR, "--set", std::to_string(s.set),
+                                  "--stage", std::to_string(s.stage), solution});
+  EXPECT_EQ(run.status, 0) << solution << ": " << run.out << run.err;
+  EXPECT_EQ(std::sscanf(run.out.c_str(), "cleared time=%d throws=%d bonus=%d frames=%d", &c.time,
+                        &c.throws, &c.bonus, &c.frames),
+            4)
+      << solution << ": " << run.out;
+  return c;
+}
+
+// A second of the packed time, carried into the minutes.
+int32_t PlusOneSecond(int32_t packed) {
+  const int32_t seconds = (packed / 100) % 100 + 1;
+  return seconds < 60 ? packed + 100 : packed - 5900 + 10000;
+}
+
 TEST_P(ShippedStageTest, SolutionClearsWithinTheTargets) {
   const ShippedStage& s = GetParam();
   ASSERT_FALSE(s.solution.empty()) << s.file << " has no solution";
   const StageMap map = Load();
   ASSERT_TRUE(map.hasTarget) << s.file << " has no target line";
 
+  const Cleared c = Play(s, s.solution);
+  ASSERT_FALSE(HasFailure());
+  EXPECT_LE(c.time, map.targetTime) << FormatTime(c.time) << " over the target "
+                                    << FormatTime(map.targetTime);
+  EXPECT_LE(c.throws, map.targetThrows);
+  if (!s.redesigned) {
+    return;
+  }
+  // The targets are the solution's own: its throws, its time and at most a second more.
+  EXPECT_EQ(c.throws, map.targetThrows) << "the throw target is the solution's throw count";
+  EXPECT_LE(map.targetTime, PlusOneSecond(c.time))
+      << "target " << FormatTime(map.targetTime) << " is more than a second over the solution's "
+      << FormatTime(c.time);
+  // The bonus target: taken by the solution, or else by the bonus solution.
+  if (c.bonus == 1) {
+    EXPECT_TRUE(s.bonusSolution.empty()) << "the solution takes the bonus; "
+                                         << s.bonusSolution << " is not needed";
+    return;
+  }
+  ASSERT_FALSE(s.bonusSolution.empty()) << s.solution << " misses the bonus target and there is "
+                                        << "no bonus solution";
+  EXPECT_EQ(Play(s, s.bonusSolution).bonus, 1) << s.bonusSolution << " misses the bonus target";
+}
+
+TEST_P(ShippedStageTest, EveryThrowOfTheSolutionIsNeeded) {
+  const ShippedStage& s = GetParam();
+  if (!s.redesigned || fs::path(s.solution).extension() != ".txt") {
+    GTEST_SKIP() << "checked on redesigned stages with a script solution";
+  }
   const auto run =
-      RunProgram(VEK_REPLAY_BIN, {"--dir", VEK_GAME_DIR, "--set", std::to_string(s.set),
-                                  "--stage", std::to_string(s.stage), s.solution});
-  ASSERT_EQ(run.status, 0) << s.solution << ": " << run.out << run.err;
-  int time = 0, throws = 0, bonus = 0, frames = 0;
-  ASSERT_EQ(std::sscanf(run.out.c_str(), "cleared time=%d throws=%d bonus=%d frames=%d", &time,
-                        &throws, &bonus, &frames),
-            4)
-      << run.out;
-  EXPECT_LE(time, map.targetTime) << FormatTime(time) << " over the target "
-                                  << FormatTime(map.targetTime);
-  EXPECT_LE(throws, map.targetThrows);
+      RunProgram(VEK_PROBE_BIN, {"--dir", VEK_GAME_DIR, "--set", std::to_string(s.set), "--stage",
+                                 std::to_string(s.stage), "--drop-throws", s.solution});
+  EXPECT_EQ(run.status, 0) << run.out << run.err;
+}
+
+TEST_P(ShippedStageTest, NoCheapScriptClearsIt) {
+  const ShippedStage& s = GetParam();
+  if (!s.redesigned || s.set != 1 || s.stage < 4) {
+    GTEST_SKIP() << "checked on redesigned stages from stage 4 on";
+  }
+  std::vector<std::string> args = {"--dir", VEK_GAME_DIR, "--set", std::to_string(s.set),
+                                   "--stage", std::to_string(s.stage)};
+  // VEK_PROBE_FAMILY is empty (the default family) in the build that probes,
+  // a small family in the builds that only exercise the prober.
+  std::istringstream family(VEK_PROBE_FAMILY);
+  for (std::string word; family >> word;) {
+    args.push_back(word);
+  }
+  const auto run = RunProgram(VEK_PROBE_BIN, args);
+  EXPECT_EQ(run.status, 0) << run.out << run.err;
+}
+
+// A solution made from a route is what the route still makes.
+TEST_P(ShippedStageTest, RouteMakesTheSolution) {
+  const ShippedStage& s = GetParam();
+  const fs::path route = fs::path(s.solution).replace_extension(".route");
+  if (s.solution.empty() || !fs::exists(route)) {
+    GTEST_SKIP() << "no route";
+  }
+  const auto run =
+      RunProgram(VEK_PROBE_BIN, {"--dir", VEK_GAME_DIR, "--set", std::to_string(s.set), "--stage",
+                                 std::to_string(s.stage), "--route", route.string()});
+  EXPECT_EQ(run.status, 0) << run.err;
+  std::vector<ScriptStep> made, shipped;
+  std::string error;
+  ASSERT_TRUE(ParseInputScript(run.out, made, error)) << error;
+  ASSERT_TRUE(ParseInputScript(test::ReadText(s.solution), shipped, error)) << error;
+  EXPECT_EQ(FormatInputScript(made), FormatInputScript(shipped))
+      << route << " makes another script than " << s.solution;
+}
+
+TEST_P(ShippedStageTest, SceneryStandsOnSomething) {
+  const ShippedStage& s = GetParam();
+  if (!s.redesigned) {
+    GTEST_SKIP() << "checked on redesigned stages";
+  }
+  std::string all;
+  for (const Diagnostic& d : SceneryWarnings(Load(), s.file)) {
+    all += d.Text() + "\n";
+  }
+  EXPECT_EQ(all, "");
 }
 
 // The buttons a script holds from the end of frame f on.

@@ -215,5 +215,70 @@ TEST(StageFile, LintRejectsBrokenStages) {
   EXPECT_NE(all.find("34 enemies; at most 30"), std::string::npos) << all;
 }
 
+TEST(StageFile, SceneryWarnings) {
+  using Grid = test::StageText;
+  struct Put {
+    Grid::Grid grid;
+    int row, column;
+    const char* tokens;
+  };
+  struct Case {
+    std::vector<Put> puts;  // over a floor in the bottom row, an enemy at its right end
+    const char* warning;    // "" for none
+  } cases[] = {
+      {{{Grid::LAYER2, 13, 2, "01"}}, ""},                                  // tuft on the floor
+      {{{Grid::LAYER2, 12, 2, "01"}}, "grass tuft (layer2 01) at column 2, row 2 from the "
+                                      "bottom floats: nothing solid under it"},
+      {{{Grid::LAYER2, 12, 2, "14"}}, "signpost (layer2 14)"},              // row-1 piece
+      {{{Grid::LAYER1, 9, 3, "05"}, {Grid::LAYER1, 10, 3, "60"}}, ""},     // on a ledge
+      {{{Grid::LAYER1, 9, 3, "05"}, {Grid::LAYER1, 10, 3, "4i"}}, "floats"},  // over water
+      {{{Grid::LAYER2, 13, 3, "05"}, {Grid::LAYER1, 13, 3, "20"}},
+       "stands inside a wall (layer1 200)"},
+      {{{Grid::LAYER2, 5, 3, "05"}, {Grid::LAYER1, 5, 3, "60"}, {Grid::LAYER1, 6, 3, "11"}},
+       "stands inside a ledge"},
+      {{{Grid::LAYER2, 5, 6, "09"}, {Grid::LAYER1, 4, 6, "21"}}, ""},      // vine under a wall
+      {{{Grid::LAYER2, 5, 6, "09"}}, "vine (layer2 09) at column 6, row 9 from the bottom "
+                                     "hangs from nothing"},
+      {{{Grid::LAYER2, 0, 6, "0d"}}, ""},                                   // chain from the top
+      {{{Grid::LAYER2, 14, 6, "0a"}}, ""},                                  // window in a wall
+      {{{Grid::LAYER2, 6, 6, "0f"}, {Grid::LAYER2, 7, 6, "20"}}, ""},      // stars, back wall
+      {{{Grid::LAYER2, 13, 8, "05"}, {Grid::ITEMS, 13, 8, "G1s1"}}, "stands inside a gate"},
+      {{{Grid::LAYER2, 13, 8, "01"}, {Grid::ITEMS, 13, 8, "[]"}},
+       "shares its cell with map object 1007"},
+  };
+  for (const Case& c : cases) {
+    Grid text("start 0 1\n");
+    text.Put(Grid::LAYER1, 14, 0, std::string(40, '1')).Put(Grid::ENEMIES, 13, 19, "10");
+    for (const Put& p : c.puts) {
+      text.Put(p.grid, p.row, p.column, p.tokens);
+    }
+    const StageMap map = Parse(text.Text());
+    EXPECT_TRUE(LintStage(map, "t.stage").empty()) << "scenery is never an error";
+    const auto warnings = SceneryWarnings(map, "t.stage");
+    const std::string what = c.puts[0].tokens;
+    if (std::string(c.warning).empty()) {
+      EXPECT_TRUE(warnings.empty()) << what << ": " << warnings[0].Text();
+      continue;
+    }
+    ASSERT_EQ(warnings.size(), 1u) << what;
+    EXPECT_NE(warnings[0].message.find(c.warning), std::string::npos) << warnings[0].Text();
+    EXPECT_EQ(warnings[0].message.rfind("warning: ", 0), 0u);
+  }
+}
+
+TEST(StageFile, LintWarnsAboutSceneryWithoutFailing) {
+  test::TempDir dir;
+  test::StageText text("start 0 1\n");
+  text.Put(test::StageText::LAYER1, 14, 0, std::string(40, '1'))
+      .Put(test::StageText::LAYER2, 10, 4, "05")
+      .Put(test::StageText::ENEMIES, 13, 19, "10");
+  test::WriteText("s.stage", text.Text());
+  const auto lint = test::RunProgram(VEK_MAP_BIN, {"lint", "s.stage"});
+  EXPECT_EQ(lint.status, 0);
+  EXPECT_EQ(lint.err,
+            "s.stage:29: warning: signpost (layer2 05) at column 4, row 4 from the bottom floats: "
+            "nothing solid under it\n");
+}
+
 }  // namespace
 }  // namespace vek::stages
