@@ -1,8 +1,8 @@
 // Fuzzes replay files played back: the input is a stage (first byte: 0 the
 // demonstration stage, 1..50 the stage of the game's set, 51..52 the two
 // stages of set 2, others wrap) and then the bytes of the replay file (any
-// length; the game reads at most 144000). The stage plays the replay as the
-// title's Replay item starts it, for at most 600 frames.
+// length; the game reads at most 144000). The stage plays the replay as
+// vek-replay and the title's Replay item play it, for at most 600 frames.
 #include <cstdint>
 #include <vector>
 
@@ -24,8 +24,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<uint8_t> replay = bytes.Rest();
   fuzz::PutFile(ReplayFileName(REPLAY_TIME_RECORD, set, stage), replay.data(), replay.size());
   fuzz::RemoveFile("save/config");
-  stages::PrepareAttempt(set, stage, true);
-  fuzz::CappedButtons buttons({}, FRAMES);
-  fuzz::RunStage(buttons);
+  stages::PlayAttempt(set, stage, static_cast<stages::PlayInput*>(nullptr), FRAMES);
   return 0;
 }
