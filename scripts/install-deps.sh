@@ -11,8 +11,9 @@ PACKAGES=(
   libvorbis-dev libfreetype-dev fonts-dejavu-core libpng-dev
 )
 # For the tests only: the real window under a virtual X server driven by
-# xdotool, the package's menu entry check, the benchmarks.
-TEST_PACKAGES=(xvfb xdotool x11-utils desktop-file-utils libbenchmark-dev)
+# xdotool, the package's menu entry check, the benchmarks, and callgrind for
+# the instruction budgets.
+TEST_PACKAGES=(xvfb xdotool x11-utils desktop-file-utils libbenchmark-dev valgrind)
 # Extra packages for the Windows plug-ins' cross build and tests.
 PLUGIN_PACKAGES=(gcc-mingw-w64-i686-win32 g++-mingw-w64-i686-win32)
 # Wine runs the plug-ins' test against the real 32-bit DLLs, through qemu-user

@@ -18,6 +18,9 @@ echo "== normal build"
 BUILD_DIR=build bash scripts/build.sh
 ctest --test-dir build --output-on-failure -j "$JOBS"
 
+echo "== instruction budgets (callgrind, bench/measure.sh)"
+bash bench/measure.sh --check --quick build
+
 echo "== Windows plug-ins: 32-bit DLLs, their exports and imports, the DLLs under wine"
 cmake -S plugins -B build-win32 -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$PWD/plugins/cmake/mingw-i686.cmake" >/dev/null

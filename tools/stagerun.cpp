@@ -4,9 +4,10 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <string>
-#include <vector>
 #include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "core/config.h"
 #include "core/files.h"
@@ -16,6 +17,7 @@
 #include "core/input.h"
 #include "core/runtime.h"
 #include "core/stop_signal.h"
+#include "stage/replay_files.h"
 #include "stage/stage.h"
 
 namespace fs = std::filesystem;
@@ -169,8 +171,19 @@ constexpr uint32_t START_FRAMES_LIMIT = 1000;
 PlayButtons* attemptButtons = nullptr;
 PlayOutcome* attemptOutcome = nullptr;
 uint32_t attemptLimit = 0;
+// Called at the end of every frame of the attempt, when set.
+const std::function<void()>* attemptOnFrame = nullptr;
+
+void CheckEnd();
 
 void EndOfFrame(uint32_t) {
+  CheckEnd();
+  if (attemptOnFrame != nullptr && *attemptOnFrame) {
+    (*attemptOnFrame)();
+  }
+}
+
+void CheckEnd() {
   if (attemptButtons->finished) {
     return;
   }
@@ -233,6 +246,56 @@ PlayOutcome PlayAttempt(int set, int stage, PlayInput* input, uint32_t frameLimi
   attemptButtons = nullptr;
   attemptOutcome = nullptr;
   return outcome;
+}
+
+bool PlayAttempt(const Attempt& attempt, PlayOutcome& outcome, std::string& error) {
+  outcome = PlayOutcome();
+  if (!fs::is_directory(attempt.gameDir / "data" / std::to_string(attempt.set))) {
+    error = attempt.gameDir.string() + " has no data/" + std::to_string(attempt.set) + " folder";
+    return false;
+  }
+  std::error_code ec;
+  const bool playback = !attempt.replay.empty();
+  const fs::path replayFile = playback ? fs::absolute(attempt.replay, ec) : fs::path();
+  Scratch scratch;
+  ScratchOptions options;
+  options.linkImages = attempt.draw;
+  if (!scratch.Make(attempt.gameDir, attempt.set, options, error)) {
+    return false;
+  }
+  if (playback) {
+    fs::copy_file(replayFile,
+                  scratch.path() / ReplayFileName(REPLAY_TIME_RECORD, attempt.set, attempt.stage),
+                  ec);
+  }
+  scratch.Enter();
+  if (!StartHeadlessVideo(error)) {
+    return false;
+  }
+  uint32_t limit = attempt.frameLimit;
+  if (limit == 0) {
+    limit = playback ? REPLAY_WORDS
+                     : (attempt.script.empty() ? 0 : attempt.script.back().frame) +
+                           SCRIPT_GRACE_FRAMES;
+  }
+  SetDrawing(attempt.draw);
+  std::srand(1);
+  attemptOnFrame = &attempt.onFrame;
+  outcome = PlayAttempt(attempt.set, attempt.stage, playback ? nullptr : &attempt.script, limit);
+  attemptOnFrame = nullptr;
+  SetDrawing(true);
+  StopHeadlessVideo();
+  return true;
+}
+
+bool IsInputScript(const std::string& text) {
+  // Replay files are 144000 bytes of binary words; scripts are text.
+  for (unsigned char c : text) {
+    if (c == 0 || (c < 32 && c != '\n' && c != '\r' && c != '\t')) {
+      return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace vek::stages

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -91,5 +92,39 @@ PlayOutcome PlayAttempt(int set, int stage, PlayInput* input, uint32_t frameLimi
 // play began (0: from the first frame of play, N: from the end of the N-th).
 PlayOutcome PlayAttempt(int set, int stage, const std::vector<ScriptStep>* script,
                         uint32_t frameLimit);
+
+// One attempt at one stage of a game folder, in a scratch folder of its own
+// with the headless video, as fast as the machine allows. The game folder is
+// only read.
+struct Attempt {
+  std::filesystem::path gameDir;
+  int set = 1;
+  int stage = 1;
+  // The input: a replay file (played back as the game plays its replays),
+  // or else the script (frames counted as above).
+  std::filesystem::path replay;
+  std::vector<ScriptStep> script;
+  // Frames since play began (paused ones included) after which an attempt
+  // that has not ended is given up; 0: the replay's length, or the script's
+  // last frame and SCRIPT_GRACE_FRAMES more.
+  uint32_t frameLimit = 0;
+  // Whether frames are drawn, with the game folder's pictures. Play is the
+  // same either way; without drawing it is many times faster.
+  bool draw = false;
+  // Called at the end of every frame (after the wait), when set.
+  std::function<void()> onFrame;
+};
+
+// Extra frames an input script gets after its last line.
+constexpr uint32_t SCRIPT_GRACE_FRAMES = 3600;
+
+// Plays the attempt to its clear, miss or frame limit. False with a message
+// when it cannot start (no such set, no scratch folder, no video). Afterwards
+// the stage's state (the replay log included) is left as play left it.
+// Every attempt starts the random numbers (spark angles) from the same seed.
+bool PlayAttempt(const Attempt& attempt, PlayOutcome& outcome, std::string& error);
+
+// Whether the file text is an input script rather than a binary replay.
+bool IsInputScript(const std::string& text);
 
 }  // namespace vek::stages

@@ -38,19 +38,6 @@ const char* USAGE =
     "  frames included (0: from the first frame of play, N: from the end of the\n"
     "  N-th of those frames); X pauses, B or Y in the pause menu resumes\n";
 
-// Extra frames an input script gets after its last line.
-constexpr uint32_t SCRIPT_GRACE_FRAMES = 3600;
-
-bool IsInputScript(const std::string& text) {
-  // Replay files are 144000 bytes of binary words; scripts are text.
-  for (unsigned char c : text) {
-    if (c == 0 || (c < 32 && c != '\n' && c != '\r' && c != '\t')) {
-      return false;
-    }
-  }
-  return true;
-}
-
 }  // namespace
 
 int PlayReplay(int argc, char** argv) {
@@ -83,7 +70,7 @@ int PlayReplay(int argc, char** argv) {
     std::fprintf(stderr, "vek-replay: cannot read %s\n", file.c_str());
     return 2;
   }
-  const bool script = IsInputScript(text);
+  const bool script = stages::IsInputScript(text);
   std::vector<ScriptStep> steps;
   std::string error;
   if (script && !ParseInputScript(text, steps, error)) {
@@ -92,29 +79,21 @@ int PlayReplay(int argc, char** argv) {
   }
   std::error_code ec;
   const fs::path out = writeReplay.empty() ? fs::path() : fs::absolute(writeReplay, ec);
-  const fs::path replayFile = fs::absolute(file, ec);
-  if (!fs::is_directory(fs::path(gameDir) / "data" / std::to_string(set))) {
-    std::fprintf(stderr, "vek-replay: %s has no data/%d folder\n", gameDir.c_str(), set);
-    return 2;
+  // Played without drawing: nobody looks, and play is the same.
+  stages::Attempt attempt;
+  attempt.gameDir = fs::absolute(gameDir, ec);
+  attempt.set = set;
+  attempt.stage = stage;
+  if (script) {
+    attempt.script = steps;
+  } else {
+    attempt.replay = fs::absolute(file, ec);
   }
-  stages::Scratch scratch;
-  if (!scratch.Make(gameDir, set, {}, error)) {
+  stages::PlayOutcome outcome;
+  if (!stages::PlayAttempt(attempt, outcome, error)) {
     std::fprintf(stderr, "vek-replay: %s\n", error.c_str());
     return 2;
   }
-  if (!script) {
-    fs::copy_file(replayFile, scratch.path() / ReplayFileName(REPLAY_TIME_RECORD, set, stage), ec);
-  }
-  scratch.Enter();
-  if (!stages::StartHeadlessVideo(error)) {
-    std::fprintf(stderr, "vek-replay: %s\n", error.c_str());
-    return 2;
-  }
-  const uint32_t frameLimit =
-      script ? (steps.empty() ? 0 : steps.back().frame) + SCRIPT_GRACE_FRAMES : REPLAY_WORDS;
-  const stages::PlayOutcome outcome =
-      stages::PlayAttempt(set, stage, script ? &steps : nullptr, frameLimit);
-  stages::StopHeadlessVideo();
   if (outcome.cleared && !out.empty() &&
       WriteFileWords(out.c_str(), ReplayLog, REPLAY_WORDS) != 0) {
     std::fprintf(stderr, "vek-replay: cannot write %s\n", out.c_str());

@@ -7,7 +7,7 @@
 // picture's rows changed since the last frame: every row compared, only the
 // changed ones scaled.
 // FrameWait: one paced frame on the real clock; its CPU time is what the
-// sleep-then-spin wait costs the processor out of the 16 ms of wall time.
+// sleep-then-nap wait costs the processor out of the 16 ms of wall time.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 

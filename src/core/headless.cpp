@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "core/frame.h"
+#include "core/image.h"
 #include "core/runtime.h"
 #include "core/stop_signal.h"
 #include "core/trace.h"
@@ -235,6 +236,8 @@ int RunHeadless(int argc, char** argv) {
   SetButtonSource(&buttons);
   runOptions = &options;
   SetFrameHook(OnFrameEnd);
+  // A cut run that takes no screenshots shows nothing: it plays without drawing.
+  SetDrawing(options.frames < 0 || !options.shots.empty());
 
   const int status = GameMain();
   TraceClose();

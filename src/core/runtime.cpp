@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 #include <unistd.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <cstdio>
 
@@ -21,6 +24,13 @@ const char* MENU_DIR = "/usr/gp2x";
 const char* MENU_PROGRAM = "/usr/gp2x/gp2xmenu";
 
 int GameMain() {
+#ifdef __GLIBC__
+  // Scenes load and free screen-sized pictures. A fixed threshold keeps every
+  // large block in a mapping of its own, given back when it is freed; glibc's
+  // sliding threshold would move such blocks into the heap after the first
+  // free, where the space stays with the process.
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
   if (SDL_Init(SDL_INIT_VIDEO) < 0) {
     std::fprintf(stderr, "vek: cannot start the video: %s\n", SDL_GetError());
     return 1;

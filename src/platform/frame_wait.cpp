@@ -1,8 +1,11 @@
 // The real clock: SDL's millisecond ticks. A waiting frame sleeps once until
-// just before its tick, then spins on the tick counter, so it is released on
-// the tick itself without costing a whole frame of processor time.
+// just before its tick, then naps a tenth of a millisecond at a time until
+// the tick counter turns, so it is released within a fraction of a
+// millisecond of its tick for a few wake-ups a frame (a spin on the counter
+// would keep a core busy for up to a millisecond of every frame).
 #include <SDL.h>
-#include <sched.h>
+
+#include <ctime>
 
 #include "core/frame.h"
 #include "platform/platform.h"
@@ -11,8 +14,9 @@ namespace vek {
 
 namespace {
 
-// A sleep can end a little late; waking this early leaves room to spin.
+// A sleep can end a little late; waking this early leaves room to nap.
 constexpr uint32_t WAKE_EARLY_MS = 1;
+constexpr long NAP_NS = 100000;
 
 class SdlClock : public Clock {
  public:
@@ -24,7 +28,8 @@ class SdlClock : public Clock {
     if (left > WAKE_EARLY_MS && left <= FRAME_PERIOD_MS) {
       SDL_Delay(left - WAKE_EARLY_MS);
     } else {
-      sched_yield();
+      const timespec nap = {0, NAP_NS};
+      nanosleep(&nap, nullptr);
     }
   }
 };

@@ -21,8 +21,9 @@ SDL_Surface* video = nullptr;  // the window or fullscreen surface
 SDL_Surface* drawn = nullptr;  // what the game draws into
 // The picture as it was last presented: only rows that differ from it are
 // scaled and handed to the window system again. The dummy driver (the
-// headless runner, the tests) shows nothing, so nothing is presented there.
-std::vector<uint32_t> shown(GAME_WIDTH * GAME_HEIGHT);
+// headless runner, the tests) shows nothing, so nothing is presented there
+// (and this copy is not even made).
+std::vector<uint32_t> shown;
 bool showAll = true;  // after a mode change every row is presented
 bool nothingToShow = false;
 constexpr int MAX_BANDS = 32;
@@ -90,6 +91,10 @@ SDL_Surface* OpenScreen() {
 void PresentScreen() {
   if (video == nullptr || drawn == nullptr || nothingToShow) {
     return;
+  }
+  if (shown.empty()) {
+    shown.assign(GAME_WIDTH * GAME_HEIGHT, 0);
+    showAll = true;
   }
   if (SDL_MUSTLOCK(video) && SDL_LockSurface(video) < 0) {
     return;

@@ -68,16 +68,19 @@ void DemoUpdate() {
 }
 
 void DemoDraw() {
-  ClearScreen();
   ++demoTimer;
   if (ShowsPictures()) {
-    DrawImage(11, 0, 0);
-    DrawImage(20, 0, 0);
+    // The backdrop, the mesh over it and the page: still pictures.
+    StillLayer layers[3] = {{11, 0, 0}, {20, 0, 0}, {0, 0, 0}};
+    int count = 2;
     if (demoTimer < SECOND_PICTURE) {
-      DrawImage(1, 0, 0);
+      layers[count++] = {1, 0, 0};
     } else if (demoTimer < PICTURES_END) {
-      DrawImage(2, 0, 0);
+      layers[count++] = {2, 0, 0};
     }
+    DrawStillLayers(layers, count);
+  } else {
+    ClearScreen();
   }
   ReadInput();
 }

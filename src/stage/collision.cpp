@@ -91,12 +91,11 @@ int32_t SolidCellOrObject(int32_t px, int32_t py, int32_t skip) {
   const int32_t cell = Layer1Word(row * MAP_WIDTH + px / 32);
   for (int i = 0; i < OBJECT_COUNT; ++i) {
     const ObjectRecord& o = ObjectPool[i];
-    if (i == skip || o.active == 0 || !IsHeadObject(o.kind)) {
-      continue;
-    }
     const long long ox = o.x;
     const long long oy = o.y;
-    if (ox < px && px < ox + 31 && oy < py && py < oy + 32) {
+    // The position first: it rules out nearly every object at once.
+    if (ox < px && px < ox + 31 && oy < py && py < oy + 32 && i != skip && o.active != 0 &&
+        IsHeadObject(o.kind)) {
       return 101;
     }
   }
@@ -163,10 +162,13 @@ int32_t SurfaceUnderPlayer() {
     }
   }
   for (const ActorRecord& s : ShotPool) {
-    if (s[shot::active] == 0) {
+    if (s[shot::active] == 0 || s[shot::kind] != SHOT_STUCK) {
       continue;
     }
     const Box b = BlockBox(s);
+    if (!StandsOn(b)) {
+      continue;
+    }
     // A block buried under a filled cell at the player's columns holds nothing.
     const int32_t above = ClampToInt32(b.y + 63);
     const int32_t left = SolidAt(ClampToInt32(static_cast<long long>(player.x) + 10), above);
@@ -174,9 +176,7 @@ int32_t SurfaceUnderPlayer() {
     if ((left >= 100 && left <= 220) || (right >= 100 && right <= 220)) {
       continue;
     }
-    if (s[shot::kind] == SHOT_STUCK && StandsOn(b)) {
-      return ClampToInt32(b.y + 32);
-    }
+    return ClampToInt32(b.y + 32);
   }
   return -1;
 }

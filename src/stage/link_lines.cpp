@@ -1,10 +1,14 @@
 // The white lines that join grouped objects to their anchors: three pixels
-// wide, stepped out pixel by pixel straight into the screen surface.
+// wide, stepped out straight into the screen surface. The steps' 3 x 3 blocks
+// are written as the runs of pixels they cover, clipped once per run, with
+// the screen locked once for all lines of a frame; reference drawing writes
+// every block's nine pixels one by one instead (the same pixels).
 #include <SDL.h>
 
 #include <cstdlib>
 #include <utility>
 
+#include "core/image.h"
 #include "core/runtime.h"
 #include "stage/stage.h"
 
@@ -27,7 +31,7 @@ class ScreenLock {
   ScreenLock(const ScreenLock&) = delete;
   ScreenLock& operator=(const ScreenLock&) = delete;
   bool usable() const {
-    return screen != nullptr && screen->pixels != nullptr && (locked_ || !SDL_MUSTLOCK(screen));
+    return DrawingOn() && screen != nullptr && screen->pixels != nullptr && (locked_ || !SDL_MUSTLOCK(screen));
   }
 
  private:
@@ -78,38 +82,119 @@ void Walk(long long major0, long long minor0, long long length, long long drift,
   }
 }
 
-// The three-pixel-wide line between two whole-pixel points.
-void StepLine(long long x0, long long y0, long long x1, long long y1, uint32_t colour) {
+// Pixels left .. right of row y (whole pixels, inclusive), clipped to the
+// screen; the caller holds the lock.
+void Span(long long y, long long left, long long right, uint32_t colour) {
+  const long long width = screen->w < SCREEN_WIDTH ? screen->w : SCREEN_WIDTH;
+  const long long height = screen->h < SCREEN_HEIGHT ? screen->h : SCREEN_HEIGHT;
+  if (y < 0 || y >= height) {
+    return;
+  }
+  left = left < 0 ? 0 : left;
+  right = right >= width ? width - 1 : right;
+  if (screen->format->BytesPerPixel != 4) {
+    for (long long x = left; x <= right; ++x) {
+      Plot(x, y, colour);
+    }
+    return;
+  }
+  uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(screen->pixels) + y * screen->pitch);
+  for (long long x = left; x <= right; ++x) {
+    row[x] = colour;
+  }
+}
+
+// The same walk as Walk, told as runs: run(first, last, minor) for every
+// stretch of steps first .. last that share one minor position. Steps past
+// `stop` on the major axis are left out (they draw nothing on screen).
+template <typename Run>
+void WalkRuns(long long major0, long long minor0, long long length, long long drift,
+              long long minorStep, long long stop, Run run) {
+  long long error = length * 65536 / 2;
+  long long minor = minor0;
+  long long first = major0;
+  const long long end = major0 + length < stop + 1 ? major0 + length : stop + 1;
+  for (long long major = major0; major < end; ++major) {
+    error -= drift * 65536;
+    if (error < 0) {
+      run(first, major, minor);
+      minor += minorStep;
+      error += length * 65536;
+      first = major + 1;
+    }
+  }
+  if (first < end) {
+    run(first, end - 1, minor);
+  }
+}
+
+// The three-pixel-wide line between two whole-pixel points: its first pixel,
+// then the walk of a mostly horizontal line from its left end, told as
+// alongX(x, y, dx, dy, yStep), or of a mostly vertical one from the end with
+// the smaller y, told as alongY(y, x, dy, dx, xStep).
+template <typename AlongX, typename AlongY>
+void ThickLine(long long x0, long long y0, long long x1, long long y1, uint32_t colour,
+               AlongX alongX, AlongY alongY) {
   Plot(x0, y0, colour);
   const long long dx = std::llabs(x1 - x0);
   const long long dy = std::llabs(y1 - y0);
   if (dx > dy) {
-    // Mostly horizontal: from the left end; a 3 x 3 block from each step's column on.
     if (x0 > x1) {
       std::swap(x0, x1);
       std::swap(y0, y1);
     }
-    Walk(x0, y0, dx, dy, y1 > y0 ? 1 : -1, [colour](long long x, long long y) {
-      for (long long px = x; px <= x + 2; ++px) {
-        for (long long py = y - 1; py <= y + 1; ++py) {
-          Plot(px, py, colour);
-        }
-      }
-    });
+    alongX(x0, y0, dx, dy, y1 > y0 ? 1 : -1);
   } else {
-    // Mostly vertical: from the end with the smaller y; the block from each step's row on.
     if (y0 > y1) {
       std::swap(x0, x1);
       std::swap(y0, y1);
     }
-    Walk(y0, x0, dy, dx, x1 > x0 ? 1 : -1, [colour](long long y, long long x) {
-      for (long long px = x - 1; px <= x + 1; ++px) {
-        for (long long py = y; py <= y + 2; ++py) {
-          Plot(px, py, colour);
-        }
-      }
-    });
+    alongY(y0, x0, dy, dx, x1 > x0 ? 1 : -1);
   }
+}
+
+// In runs: a run of blocks along x covers three rows from its first column to
+// two past its last; one along y covers three columns of every row from its
+// first to two past its last.
+void SpanLine(long long x0, long long y0, long long x1, long long y1, uint32_t colour) {
+  ThickLine(
+      x0, y0, x1, y1, colour,
+      [colour](long long x, long long y, long long dx, long long dy, long long yStep) {
+        WalkRuns(x, y, dx, dy, yStep, SCREEN_WIDTH,
+                 [colour](long long first, long long last, long long row) {
+                   for (long long py = row - 1; py <= row + 1; ++py) {
+                     Span(py, first, last + 2, colour);
+                   }
+                 });
+      },
+      [colour](long long y, long long x, long long dy, long long dx, long long xStep) {
+        WalkRuns(y, x, dy, dx, xStep, SCREEN_HEIGHT,
+                 [colour](long long first, long long last, long long column) {
+                   for (long long py = first; py <= last + 2; ++py) {
+                     Span(py, column - 1, column + 1, colour);
+                   }
+                 });
+      });
+}
+
+// Block by block: a 3 x 3 block from each step's column on (mostly
+// horizontal) or from each step's row on (mostly vertical).
+void StepLine(long long x0, long long y0, long long x1, long long y1, uint32_t colour) {
+  const auto block = [colour](long long left, long long top) {
+    for (long long px = left; px <= left + 2; ++px) {
+      for (long long py = top; py <= top + 2; ++py) {
+        Plot(px, py, colour);
+      }
+    }
+  };
+  ThickLine(
+      x0, y0, x1, y1, colour,
+      [block](long long x, long long y, long long dx, long long dy, long long yStep) {
+        Walk(x, y, dx, dy, yStep, [block](long long px, long long py) { block(px, py - 1); });
+      },
+      [block](long long y, long long x, long long dy, long long dx, long long xStep) {
+        Walk(y, x, dy, dx, xStep, [block](long long py, long long px) { block(px - 1, py); });
+      });
 }
 
 // The centre of an object on screen, one pixel above the middle of its sprite.
@@ -127,25 +212,42 @@ void PutPixel(int32_t x, int32_t y, uint32_t colour) {
   }
 }
 
+namespace {
+
+// One line; the caller holds the lock.
+void LockedLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32_t colour) {
+  if (ReferenceDrawing()) {
+    StepLine(x0 >> 16, y0 >> 16, x1 >> 16, y1 >> 16, colour);
+  } else {
+    SpanLine(x0 >> 16, y0 >> 16, x1 >> 16, y1 >> 16, colour);
+  }
+}
+
+}  // namespace
+
 void DrawThickLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32_t colour) {
   const ScreenLock lock;
   if (lock.usable()) {
-    StepLine(x0 >> 16, y0 >> 16, x1 >> 16, y1 >> 16, colour);
+    LockedLine(x0, y0, x1, y1, colour);
   }
 }
 
 void DrawLinkLines() {
-  if (screen == nullptr) {
+  if (!DrawingOn() || screen == nullptr) {
     return;
   }
   const uint32_t white = SDL_MapRGB(screen->format, 255, 255, 255);
+  const ScreenLock lock;
+  if (!lock.usable()) {
+    return;
+  }
   for (const ObjectRecord& o : ObjectPool) {
     if (o.active != 1 || !IsGroupedKind(o.kind) || o.anchor < 0 || o.anchor >= OBJECT_COUNT) {
       continue;
     }
     const ObjectRecord& a = ObjectPool[o.anchor];
-    DrawThickLine(ToFixed16(CentreX(o)), ToFixed16(CentreY(o)), ToFixed16(CentreX(a)),
-                  ToFixed16(CentreY(a)), white);
+    LockedLine(ToFixed16(CentreX(o)), ToFixed16(CentreY(o)), ToFixed16(CentreX(a)),
+               ToFixed16(CentreY(a)), white);
   }
 }
 

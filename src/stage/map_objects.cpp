@@ -84,13 +84,30 @@ constexpr KindRule KIND_RULES[] = {
 
 constexpr KindRule NO_RULE = {0, 0, ROLE_NONE, SPRITE_PLAIN, 0, 0};
 
-const KindRule& RuleFor(int32_t kind) {
+const KindRule& SearchRule(int32_t kind) {
   for (const KindRule& r : KIND_RULES) {
     if (kind >= r.first && kind <= r.last) {
       return r;
     }
   }
   return NO_RULE;
+}
+
+// The first rule of every kind below 1100, looked up once (every object asks
+// every frame); other kinds are searched.
+constexpr int32_t LISTED_KINDS = 1100;
+
+const KindRule& RuleFor(int32_t kind) {
+  static const KindRule* byKind[LISTED_KINDS];
+  if (kind < 0 || kind >= LISTED_KINDS) {
+    return SearchRule(kind);
+  }
+  if (byKind[0] == nullptr) {
+    for (int32_t k = 0; k < LISTED_KINDS; ++k) {
+      byKind[k] = &SearchRule(k);
+    }
+  }
+  return *byKind[kind];
 }
 
 bool Playing() { return StageState == STAGE_PLAY; }
@@ -131,6 +148,9 @@ bool ObjectsOverlap(const ObjectRecord& a, const ObjectRecord& b) {
 }
 
 void DrawObject(const ObjectRecord& o, const KindRule& rule) {
+  if (!DrawingOn()) {
+    return;
+  }
   const long long top = static_cast<long long>(MAP_PIXEL_HEIGHT) - o.y;
   if (o.x < cameraX - 32LL || o.x > cameraX + 672LL || top < cameraY - 32LL ||
       top > cameraY + 512LL) {

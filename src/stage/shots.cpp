@@ -41,9 +41,32 @@ void FillFirstFree(int first, int last, int32_t x, int32_t y, int32_t kind, int3
 }
 
 // Solid for a shot: a wall or floor cell, a solid object or a stuck block.
-bool SolidForShot(long long px, long long py) {
-  const int32_t v = TileAt(ClampToInt32(px), ClampToInt32(py));
-  return v >= 100 && v <= 220;
+bool Solid(int32_t v) { return v >= 100 && v <= 220; }
+
+// One sweep of a shot along an axis, from `from` to `to`: the points 32
+// pixels ahead when it moves up or right, on its edge otherwise, on its two
+// lines across at `across` + 10 and + 22 (TileLine: TileAt along a line).
+// hit() is called on the first solid point.
+template <typename Hit>
+void SweepAxis(bool vertical, int32_t from, int32_t to, int32_t across, Hit hit) {
+  if (to == from) {
+    return;
+  }
+  const int32_t a1 = ClampToInt32(across + 10LL);
+  const int32_t a2 = ClampToInt32(across + 22LL);
+  const TileLine line1(vertical, a1);
+  const TileLine line2(vertical, a2);
+  const long long step = to > from ? 1 : -1;
+  const long long ahead = to > from ? 32 : 0;
+  for (long long j = from; j != to + step; j += step) {
+    const int32_t p = ClampToInt32(j + ahead);
+    const bool solid = vertical ? Solid(line1.At(a1, p)) || Solid(line2.At(a2, p))
+                                : Solid(line1.At(p, a1)) || Solid(line2.At(p, a2));
+    if (solid) {
+      hit();
+      return;
+    }
+  }
 }
 
 // Runs the horizontal and then the vertical sweep of a shot that moved from
@@ -51,40 +74,8 @@ bool SolidForShot(long long px, long long py) {
 // per sweep) and may move the shot, which the vertical sweep then starts from.
 template <typename Hit>
 void Sweep(ActorRecord& s, int32_t oldPx, int32_t oldPy, Hit hit) {
-  const int32_t newPx = ShotPixelX(s);
-  const int32_t py = ShotPixelY(s);
-  if (newPx > oldPx) {
-    for (long long j = oldPx; j <= newPx; ++j) {
-      if (SolidForShot(j + 32, py + 10LL) || SolidForShot(j + 32, py + 22LL)) {
-        hit();
-        break;
-      }
-    }
-  } else if (newPx < oldPx) {
-    for (long long j = oldPx; j >= newPx; --j) {
-      if (SolidForShot(j, py + 10LL) || SolidForShot(j, py + 22LL)) {
-        hit();
-        break;
-      }
-    }
-  }
-  const int32_t px = ShotPixelX(s);
-  const int32_t newPy = ShotPixelY(s);
-  if (oldPy < newPy) {
-    for (long long k = oldPy; k <= newPy; ++k) {
-      if (SolidForShot(px + 10LL, k + 32) || SolidForShot(px + 22LL, k + 32)) {
-        hit();
-        break;
-      }
-    }
-  } else if (oldPy > newPy) {
-    for (long long k = oldPy; k >= newPy; --k) {
-      if (SolidForShot(px + 10LL, k) || SolidForShot(px + 22LL, k)) {
-        hit();
-        break;
-      }
-    }
-  }
+  SweepAxis(false, oldPx, ShotPixelX(s), ShotPixelY(s), hit);
+  SweepAxis(true, oldPy, ShotPixelY(s), ShotPixelX(s), hit);
 }
 
 void DrawShot(const ActorRecord& s, int srcX, int srcY) {

@@ -189,6 +189,24 @@ int32_t Layer1Word(long long index);
 int32_t MapCell(long long column, long long row);
 int32_t TileAt(int32_t px, int32_t py);
 
+// TileAt along one line of points that share a coordinate (a shot's sweep):
+// the solid objects and stuck blocks that can hold a point of the line are
+// found once, so that At(px, py) gives exactly TileAt(px, py) for points on
+// the line while the pools stay as they are.
+class TileLine {
+ public:
+  // vertical: the points (fixed, y) for any y; else (x, fixed) for any x.
+  TileLine(bool vertical, int32_t fixed);
+  int32_t At(int32_t px, int32_t py) const;
+
+ private:
+  bool vertical_;
+  int objectCount_ = 0;
+  int blockCount_ = 0;
+  int32_t objects_[100];  // OBJECT_COUNT
+  int32_t blocks_[50];    // SHOT_COUNT
+};
+
 void EnterNeighbourArea(int32_t side, int32_t stage);
 void EnterArea(int32_t stage, int32_t x, int32_t y);
 
@@ -370,6 +388,8 @@ void RotatePoint(int32_t px, int32_t py, int32_t degrees, int32_t& outX, int32_t
 
 // ---- Drawing -------------------------------------------------------------
 void LoadStageImages();
+// Frees the composed backdrop and tiles (the scene's exit).
+void FreeStageComposition();
 void DrawBackdrop();
 void DrawTileLayer1();
 void DrawTileLayer2();

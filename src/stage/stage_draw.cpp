@@ -1,10 +1,14 @@
 // Drawing the stage: backdrop, the two tile layers, the player and its
 // banners, the enemy counter, the HUD and the debug overlay. The view never
 // scrolls: it always shows the bottom-left 640 x 480 pixels of the map.
+#include <SDL.h>
+
 #include <cstdio>
+#include <cstring>
 
 #include "core/config.h"
 #include "core/image.h"
+#include "core/runtime.h"
 #include "stage/stage.h"
 
 namespace vek {
@@ -115,23 +119,33 @@ void DrawCutIn() {
   player.cutInTimer -= 1;
 }
 
-}  // namespace
 
-void LoadStageImages() {
-  for (const StageImageEntry& e : STAGE_IMAGES) {
-    char path[1024];
-    std::snprintf(path, sizeof path, e.image.format, ImageNumber(e.arg));
-    LoadImage(path, e.image.slot, e.image.colorKey);
+
+constexpr int BACKDROP = 112;
+
+// The visible cells: every cell the tile passes would test as visible.
+struct CellRange {
+  int firstColumn, lastColumn, firstRow, lastRow;
+};
+
+CellRange VisibleCells() {
+  CellRange r{MAP_WIDTH, -1, MAP_HEIGHT, -1};
+  for (int k = 0; k < MAP_WIDTH; ++k) {
+    if (CellVisible(k, MAP_HEIGHT - 1) || CellVisible(k, 0)) {
+      r.firstColumn = k < r.firstColumn ? k : r.firstColumn;
+      r.lastColumn = k;
+    }
   }
+  for (int row = 0; row < MAP_HEIGHT; ++row) {
+    if (CellVisible(0, row) || CellVisible(MAP_WIDTH - 1, row)) {
+      r.firstRow = row < r.firstRow ? row : r.firstRow;
+      r.lastRow = row;
+    }
+  }
+  return r;
 }
 
-void DrawBackdrop() {
-  cameraX = 0;
-  cameraY = MAP_PIXEL_HEIGHT - 480;
-  DrawImage(112, 0, 0);
-}
-
-void DrawTileLayer1() {
+void TileLayer1Cells() {
   for (int r = 0; r < MAP_HEIGHT; ++r) {
     for (int k = 0; k < MAP_WIDTH; ++k) {
       if (!CellVisible(k, r)) {
@@ -143,7 +157,7 @@ void DrawTileLayer1() {
   }
 }
 
-void DrawTileLayer2() {
+void TileLayer2Cells() {
   const long long shift = 64 * (static_cast<long long>(StageGroup()) - 1);
   for (int r = 0; r < MAP_HEIGHT; ++r) {
     for (int k = 0; k < MAP_WIDTH; ++k) {
@@ -157,6 +171,127 @@ void DrawTileLayer2() {
       DrawSheetTile(11, k, r, layer2[r * MAP_WIDTH + k], 0);
     }
   }
+}
+
+// The backdrop and both tile layers change only with an area, a tile or the
+// pictures: they are composed once into one screen-sized surface and copied
+// to the screen each frame. What the composition was made from:
+struct CompositionKey {
+  int32_t camera[2];
+  int32_t group;
+  uint32_t pictures[3];
+  int32_t cells[2][MAP_HEIGHT][MAP_WIDTH];
+};
+CompositionKey composed;
+CompositionKey wanted;
+SDL_Surface* composition = nullptr;
+bool composedThisFrame = false;
+
+void MakeKey(CompositionKey& key, const CellRange& r) {
+  key.camera[0] = cameraX;
+  key.camera[1] = cameraY;
+  key.group = StageGroup();
+  key.pictures[0] = ImageGeneration(BACKDROP);
+  key.pictures[1] = ImageGeneration(10);
+  key.pictures[2] = ImageGeneration(11);
+  for (int row = r.firstRow; row <= r.lastRow; ++row) {
+    for (int k = r.firstColumn; k <= r.lastColumn; ++k) {
+      key.cells[0][row][k] = layer1[row * MAP_WIDTH + k];
+      key.cells[1][row][k] = layer2[row * MAP_WIDTH + k];
+    }
+  }
+}
+
+bool SameKey(const CompositionKey& a, const CompositionKey& b, const CellRange& r) {
+  if (std::memcmp(a.camera, b.camera, sizeof a.camera) != 0 || a.group != b.group ||
+      std::memcmp(a.pictures, b.pictures, sizeof a.pictures) != 0) {
+    return false;
+  }
+  const size_t width = static_cast<size_t>(r.lastColumn - r.firstColumn + 1) * sizeof(int32_t);
+  for (int row = r.firstRow; row <= r.lastRow; ++row) {
+    for (int layer = 0; layer < 2; ++layer) {
+      if (std::memcmp(&a.cells[layer][row][r.firstColumn], &b.cells[layer][row][r.firstColumn],
+                      width) != 0) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+// Whether this frame's backdrop and tiles come from the composition: drawing
+// on, the plain way not asked for, and a backdrop that covers the screen (a
+// smaller or missing one leaves the last frame showing around it).
+bool Composable() {
+  return DrawingOn() && !ReferenceDrawing() && screen != nullptr &&
+         screen->format->BytesPerPixel == 4 && ImageCovers(BACKDROP, 640, 480);
+}
+
+bool Compose() {
+  if (composition == nullptr) {
+    composition = SDL_CreateRGBSurface(SDL_SWSURFACE, 640, 480, 32, screen->format->Rmask,
+                                       screen->format->Gmask, screen->format->Bmask, 0);
+    if (composition == nullptr) {
+      return false;
+    }
+    composed.group = -1;  // nothing composed yet
+    composed.pictures[0] = 0;
+  }
+  const CellRange r = VisibleCells();
+  MakeKey(wanted, r);
+  if (composed.pictures[0] != 0 && SameKey(wanted, composed, r)) {
+    return true;
+  }
+  SetDrawTarget(composition);
+  DrawImage(BACKDROP, 0, 0);
+  TileLayer1Cells();
+  TileLayer2Cells();
+  SetDrawTarget(nullptr);
+  composed = wanted;
+  return true;
+}
+
+}  // namespace
+
+void LoadStageImages() {
+  for (const StageImageEntry& e : STAGE_IMAGES) {
+    char path[1024];
+    std::snprintf(path, sizeof path, e.image.format, ImageNumber(e.arg));
+    LoadImage(path, e.image.slot, e.image.colorKey);
+  }
+}
+
+void FreeStageComposition() {
+  if (composition != nullptr) {
+    SDL_FreeSurface(composition);
+    composition = nullptr;
+  }
+}
+
+void DrawBackdrop() {
+  cameraX = 0;
+  cameraY = MAP_PIXEL_HEIGHT - 480;
+  composedThisFrame = Composable() && Compose();
+  if (composedThisFrame) {
+    CopyToScreen(composition);
+    return;
+  }
+  DrawImage(BACKDROP, 0, 0);
+}
+
+void DrawTileLayer1() {
+  if (!DrawingOn() || composedThisFrame) {
+    return;
+  }
+  TileLayer1Cells();
+}
+
+void DrawTileLayer2() {
+  if (!DrawingOn() || composedThisFrame) {
+    composedThisFrame = false;
+    return;
+  }
+  TileLayer2Cells();
 }
 
 void SetAnimPeriod() {

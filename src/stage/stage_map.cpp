@@ -86,27 +86,24 @@ int32_t TileAt(int32_t px, int32_t py) {
   // Below the map the header words are read as they stand; past the end of
   // the layer nothing is there.
   int32_t v = Layer1Word(row * MAP_WIDTH + column);
+  // The cheap position tests first: most objects and blocks are elsewhere.
   for (const ObjectRecord& o : ObjectPool) {
-    if (o.active == 0) {
-      continue;
-    }
     const long long ox = o.x;
     const long long oy = o.y;
+    if (!(ox < px && px < ox + 31 && oy < py && py < oy + 32) || o.active == 0) {
+      continue;
+    }
     const int32_t category = o.kind / 100;
     const int32_t variant = o.kind % 100;
-    const bool solid =
-        (category == 3 && variant >= 1 && variant <= 4) || category == 8 || o.kind == 1007;
-    if (solid && ox < px && px < ox + 31 && oy < py && py < oy + 32) {
+    if ((category == 3 && variant >= 1 && variant <= 4) || category == 8 || o.kind == 1007) {
       v = 101;
     }
   }
   for (const ActorRecord& s : ShotPool) {
-    if (s[shot::active] != 1 || s[shot::kind] != SHOT_STUCK) {
-      continue;
-    }
     const long long bx = s[shot::x] >> 16;
     const long long by = s[shot::y] >> 16;
-    if (bx < px && px < bx + 32 && by < py && py < by + 32) {
+    if (bx < px && px < bx + 32 && by < py && py < by + 32 && s[shot::active] == 1 &&
+        s[shot::kind] == SHOT_STUCK) {
       return 101;
     }
   }
@@ -154,6 +151,63 @@ void SpawnMapObject(int32_t code, int32_t x, int32_t y) {
   if (category != 5) {
     o.counter = 0;
   }
+}
+
+namespace {
+
+bool SolidForTiles(int32_t kind) {
+  const int32_t category = kind / 100;
+  const int32_t variant = kind % 100;
+  return (category == 3 && variant >= 1 && variant <= 4) || category == 8 || kind == 1007;
+}
+
+}  // namespace
+
+TileLine::TileLine(bool vertical, int32_t fixed) : vertical_(vertical) {
+  static_assert(sizeof objects_ / sizeof objects_[0] == OBJECT_COUNT, "one entry an object");
+  static_assert(sizeof blocks_ / sizeof blocks_[0] == SHOT_COUNT, "one entry a shot");
+  const long long f = fixed;
+  for (int i = 0; i < OBJECT_COUNT; ++i) {
+    const ObjectRecord& o = ObjectPool[i];
+    const long long lo = vertical ? o.x : o.y;
+    const long long hi = lo + (vertical ? 31 : 32);
+    if (lo < f && f < hi && o.active != 0 && SolidForTiles(o.kind)) {
+      objects_[objectCount_++] = i;
+    }
+  }
+  for (int i = 0; i < SHOT_COUNT; ++i) {
+    const ActorRecord& s = ShotPool[i];
+    const long long lo = (vertical ? s[shot::x] : s[shot::y]) >> 16;
+    if (lo < f && f < lo + 32 && s[shot::active] == 1 && s[shot::kind] == SHOT_STUCK) {
+      blocks_[blockCount_++] = i;
+    }
+  }
+}
+
+int32_t TileLine::At(int32_t px, int32_t py) const {
+  if (px < 0 || px > 640) {
+    return 0;
+  }
+  long long row = 74 - py / CELL_SIZE;
+  if (row < 0) {
+    row = 0;
+  }
+  const long long p = vertical_ ? py : px;
+  for (int n = 0; n < objectCount_; ++n) {
+    const ObjectRecord& o = ObjectPool[objects_[n]];
+    const long long lo = vertical_ ? o.y : o.x;
+    if (lo < p && p < lo + (vertical_ ? 32 : 31)) {
+      return 101;
+    }
+  }
+  for (int n = 0; n < blockCount_; ++n) {
+    const ActorRecord& s = ShotPool[blocks_[n]];
+    const long long lo = (vertical_ ? s[shot::y] : s[shot::x]) >> 16;
+    if (lo < p && p < lo + 32) {
+      return 101;
+    }
+  }
+  return Layer1Word(row * MAP_WIDTH + px / CELL_SIZE);
 }
 
 }  // namespace vek

@@ -256,6 +256,7 @@ void StageFrame() {
 
 void StageExit() {
   SaveStageProgress();
+  FreeStageComposition();
   for (int slot = 0; slot < IMAGE_SLOTS; ++slot) {
     FreeImage(slot);
   }

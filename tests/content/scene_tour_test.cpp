@@ -3,9 +3,12 @@
 // picture the code loads and every rectangle it draws. Each load must find
 // its file, each rectangle must lie inside its picture, and together the
 // tours must load every picture of the folder.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -154,15 +157,17 @@ class SceneTour : public test::GameFixture {
 constexpr const char* SKIP_LOGO = "5 B\n6\n10 B\n11\n";
 constexpr const char* QUIT = "START L R\n";
 
-TEST_F(SceneTour, EveryPictureLoadedExistsAndEveryRectangleDrawnLiesInside) {
-  struct Case {
-    const char* name;
-    std::string script;
-    int menuStage;
-    int altSet;
-    std::vector<int> scenes;
-  };
-  std::vector<Case> tours = {
+struct TourCase {
+  const char* name;
+  std::string script;
+  int menuStage;
+  int altSet;
+  std::vector<int> scenes;
+};
+
+// Tours through every scene, run one after the other in one game folder.
+std::vector<TourCase> Tours() {
+  std::vector<TourCase> tours = {
       // The story, stage 1 walked and cleared with new records, stage 2
       // cleared, no stage 3: the ending's three pages, then the title.
       {"start to ending",
@@ -216,7 +221,12 @@ TEST_F(SceneTour, EveryPictureLoadedExistsAndEveryRectangleDrawnLiesInside) {
                      std::string(SKIP_LOGO) + "400 DOWN\n401\n410 B\n411\n500 B\n501\n600 " + QUIT,
                      stage, 0, {SCENE_LOGO, SCENE_TITLE, SCENE_STAGE, SCENE_TITLE}});
   }
-  for (const Case& tour : tours) {
+  return tours;
+}
+
+TEST_F(SceneTour, EveryPictureLoadedExistsAndEveryRectangleDrawnLiesInside) {
+  const std::vector<TourCase> tours = Tours();
+  for (const TourCase& tour : tours) {
     SCOPED_TRACE(tour.name + std::string(" ") + std::to_string(tour.menuStage));
     if (std::string(tour.name) == "menus") {
       // The demonstration plays set 0's stage 1 from its own replay.
@@ -248,6 +258,61 @@ TEST_F(SceneTour, EveryPictureLoadedExistsAndEveryRectangleDrawnLiesInside) {
       EXPECT_TRUE(watch.drawn.count(path)) << path << " is never drawn";
     }
   }
+}
+
+// One 64-bit hash of the screen's pixels per frame, taken as each frame
+// ends (before it is presented).
+std::vector<uint64_t> frameHashes;
+
+void HashScreen(uint32_t) { frameHashes.push_back(test::ScreenHash()); }
+
+// Every frame of every tour is drawn twice, the plain way (every picture as
+// loaded, every blit and line pixel on its own) and the fast way (trimmed
+// pictures, run-length cells, the composed backdrop, line spans): the
+// pixels must be the same in every frame.
+TEST_F(SceneTour, FastDrawingGivesThePlainDrawingsPixelsInEveryFrame) {
+  SetImageObserver(nullptr);
+  for (const TourCase& tour : Tours()) {
+    SCOPED_TRACE(tour.name + std::string(" ") + std::to_string(tour.menuStage));
+    if (std::string(tour.name) == "menus") {
+      fs::copy_file("replay/1/replay_data_1.dat", "replay/0/replay_data_1.dat",
+                    fs::copy_options::overwrite_existing);
+    }
+    // Both runs start from the files the tours before left.
+    fs::remove_all("tour-start");
+    fs::create_directories("tour-start");
+    for (const char* folder : {"save", "replay"}) {
+      fs::copy(folder, fs::path("tour-start") / folder, fs::copy_options::recursive);
+    }
+    std::vector<uint64_t> plain;
+    for (const bool reference : {true, false}) {
+      if (!reference) {
+        plain.swap(frameHashes);
+        for (const char* folder : {"save", "replay"}) {
+          fs::remove_all(folder);
+          fs::copy(fs::path("tour-start") / folder, folder, fs::copy_options::recursive);
+        }
+      }
+      frameHashes.clear();
+      std::srand(1);  // the same spark angles
+      SetReferenceDrawing(reference);
+      SetFrameHook(HashScreen);
+      Tour(tour.script, tour.menuStage, tour.altSet);
+      SetFrameHook(nullptr);
+    }
+    SetReferenceDrawing(false);
+    ASSERT_EQ(frameHashes.size(), plain.size());
+    size_t differ = 0, first = 0;
+    for (size_t f = frameHashes.size(); f-- > 0;) {
+      if (frameHashes[f] != plain[f]) {
+        ++differ;
+        first = f;
+      }
+    }
+    EXPECT_EQ(differ, 0u) << "frames differ, the first is frame " << first + 1 << " of "
+                          << plain.size();
+  }
+  fs::remove_all("tour-start");
 }
 
 }  // namespace

@@ -1,4 +1,7 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "core/image.h"
 #include "test_support.h"
@@ -119,6 +122,88 @@ TEST_F(ImageTest, DigitsDrawTheLastPlacesOfTheMagnitude) {
     DrawDigitsPadded(123, count, 0, 20, 9, 0, 0, 4, 3);
     EXPECT_EQ(PixelAt(1, 21), BLACK);
   }
+}
+
+// Every other pixel key colour: the overlay the story scene draws.
+uint32_t Mesh(int x, int y) { return (x + y) % 2 != 0 ? GREEN : RED; }
+
+// Still layers give the pixels of a clear and one DrawImage per layer, over
+// whatever the screen showed, also after a layer moves, its picture is
+// loaded anew or freed, or the list changes.
+TEST_F(ImageTest, StillLayersDrawWhatAClearAndTheirPicturesDraw) {
+  test::WriteBmp("half.bmp", 8, 4, HalfGreen);
+  test::WriteBmp("square.bmp", 16, 16, AllBlue);
+  test::WriteBmp("mesh.bmp", 640, 480, Mesh);
+  ASSERT_EQ(LoadImage("mesh.bmp", 20, 1), 0);
+  ASSERT_EQ(LoadImage("half.bmp", 1, 1), 0);
+  struct Step {
+    const char* name;
+    std::vector<StillLayer> layers;
+    const char* reload;  // a picture loaded into slot 1 first ("" frees it)
+  };
+  const Step steps[] = {
+      {"mesh and sprite", {{20, 0, 0}, {1, 10, 10}}, nullptr},
+      {"the same again", {{20, 0, 0}, {1, 10, 10}}, nullptr},
+      {"sprite moved, clipped", {{20, 0, 0}, {1, 636, -2}}, nullptr},
+      {"sprite loaded anew", {{20, 0, 0}, {1, 636, -2}}, "square.bmp"},
+      {"sprite freed", {{20, 0, 0}, {1, 636, -2}}, ""},
+      {"one layer", {{20, 0, 0}}, nullptr},
+      {"none", {}, nullptr},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    if (step.reload != nullptr && *step.reload != 0) {
+      ASSERT_EQ(LoadImage(step.reload, 1, 1), 0);
+    } else if (step.reload != nullptr) {
+      FreeImage(1);
+    }
+    ClearScreen();
+    for (const StillLayer& l : step.layers) {
+      DrawImage(l.slot, l.x, l.y);
+    }
+    const uint64_t plain = test::ScreenHash();
+    FillBlue();  // the still layers cover whatever was there
+    DrawStillLayers(step.layers.data(), static_cast<int>(step.layers.size()));
+    EXPECT_EQ(test::ScreenHash(), plain);
+  }
+}
+
+// A red sprite in the first band of rows, a blue one over the next two, key
+// colour around: stored as the visible parts of its bands.
+uint32_t TwoSprites(int x, int y) {
+  if (x >= 4 && x < 12 && y >= 2 && y < 10) {
+    return RED;
+  }
+  return x >= 40 && x < 60 && y >= 40 && y < 70 ? BLUE : GREEN;
+}
+
+// Drawn whole, in parts within and across the bands, partly off the picture
+// and the screen, and as a still layer, the stored parts give the pixels the
+// picture as loaded gives.
+TEST_F(ImageTest, TrimmedPicturesDrawAsLoaded) {
+  test::WriteBmp("two.bmp", 64, 96, TwoSprites);
+  const SDL_Rect parts[] = {{0, 0, 64, 96},  {0, 0, 64, 32},   {8, 4, 40, 50},
+                            {30, 20, 34, 70}, {-5, -5, 20, 20}, {50, 60, 30, 50}};
+  std::vector<uint64_t> frames[2];
+  for (const bool plain : {true, false}) {
+    SetReferenceDrawing(plain);  // before loading: the plain way keeps the picture whole
+    ASSERT_EQ(LoadImage("two.bmp", 3, 1), 0);
+    FillBlue();
+    int x = -10;
+    for (const SDL_Rect& r : parts) {
+      DrawImagePart(3, x, 100, r.x, r.y, r.w, r.h);
+      x += 70;
+    }
+    DrawImage(3, 500, 300);
+    DrawImage(3, 600, 430);
+    frames[plain].push_back(test::ScreenHash());
+    const StillLayer layer = {3, 10, -20};
+    DrawStillLayers(&layer, 1);
+    frames[plain].push_back(test::ScreenHash());
+    FreeImage(3);
+  }
+  SetReferenceDrawing(false);
+  EXPECT_EQ(frames[0], frames[1]);
 }
 
 TEST(DigitPair, CutsTwoDigitGroups) {

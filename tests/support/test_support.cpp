@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -71,6 +72,22 @@ void GameFixture::SetScript(const std::string& script) {
   delete buttons;
   buttons = new ScriptButtons(steps);
   SetButtonSource(buttons);
+}
+
+uint64_t ScreenHash() {
+  SDL_LockSurface(screen);
+  uint64_t h = 0x9E3779B97F4A7C15ull;
+  for (int y = 0; y < screen->h; ++y) {
+    const auto* row = static_cast<const uint8_t*>(screen->pixels) + y * screen->pitch;
+    for (int x = 0; x + 8 <= screen->w * screen->format->BytesPerPixel; x += 8) {
+      uint64_t word = 0;
+      std::memcpy(&word, row + x, 8);
+      h = (h ^ word) * 0x100000001B3ull;
+      h ^= h >> 29;
+    }
+  }
+  SDL_UnlockSurface(screen);
+  return h;
 }
 
 uint32_t GameFixture::PixelAt(int x, int y) {

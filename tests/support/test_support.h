@@ -40,6 +40,9 @@ class GameFixture : public ::testing::Test {
   ScriptButtons* buttons = nullptr;
 };
 
+// A 64-bit hash of every pixel of the screen, to compare whole frames.
+uint64_t ScreenHash();
+
 // Files.
 void WriteText(const std::string& path, const std::string& text);
 std::string ReadText(const std::string& path);

@@ -100,20 +100,33 @@ TEST_F(ReplayToolTest, ScriptsPauseAndResumeAndNoRunGoesOnForever) {
 // frame count and writing nothing (as a frame cut), vek-replay after
 // removing its scratch folder.
 TEST_F(ReplayToolTest, StopSignalsEndBothProgramsPromptlyAndCleanly) {
-  // Long enough to run for minutes: walking into the step for 100000 frames.
-  test::WriteText("long.txt", "0 RIGHT\n100000 RIGHT\n");
+  // Paused from frame 30 for a hundred million frames: minutes even without
+  // drawing.
+  test::WriteText("long.txt", "0 RIGHT\n29 RIGHT X\n30\n100000000\n");
   test::MakeDirs("runner/save");
   test::MakeDirs("tmp");
   const std::string tmp = "TMPDIR=" + (std::filesystem::current_path() / "tmp").string();
+  // Waits (at most 20 s on a busy machine) until both programs are under way:
+  // vek-replay has made its scratch folder, and the runner, started in an
+  // empty folder, has named the first content file it misses.
+  const auto bothStarted = [] {
+    for (int i = 0; i < 400; ++i) {
+      if (!std::filesystem::is_empty("tmp") && test::FileSize("runner.err") > 0) {
+        return true;
+      }
+      usleep(50000);
+    }
+    return false;
+  };
   for (int sig : {SIGTERM, SIGINT}) {
     SCOPED_TRACE(sig);
+    std::filesystem::remove("runner.err");
     const int replay = test::StartProgram(
         VEK_REPLAY_BIN, {"--dir", "game", "--set", "1", "--stage", "3", "long.txt"},
         "replay.out", "replay.err", {tmp});
-    const int runner = test::StartProgram(test::HeadlessProgram(), {"--dir", "runner"}, "runner.out",
-                                          "runner.err");
-    usleep(500000);
-    EXPECT_FALSE(std::filesystem::is_empty("tmp")) << "vek-replay has its scratch folder";
+    const int runner = test::StartProgram(
+        test::HeadlessProgram(), {"--dir", "runner"}, "runner.out", "runner.err");
+    EXPECT_TRUE(bothStarted()) << "vek-replay has its scratch folder and the runner runs";
     kill(replay, sig);
     kill(runner, sig);
     const int replayStatus = test::WaitProgram(replay, 10);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
@@ -16,8 +17,16 @@
 #include <string>
 #include <vector>
 
+#include <SDL.h>
+
+#include "core/config.h"
+#include "core/runtime.h"
 #include "core/headless.h"
+#include "core/image.h"
+#include "stage/replay_files.h"
+#include "stage/stage.h"
 #include "stagefile.h"
+#include "stagerun.h"
 #include "test_support.h"
 
 namespace fs = std::filesystem;
@@ -220,6 +229,176 @@ TEST_P(ShippedStageTest, SceneryStandsOnSomething) {
     all += d.Text() + "\n";
   }
   EXPECT_EQ(all, "");
+}
+
+// The state of play that drawing must not touch: everything play reads or
+// writes, as raw bytes per named part.
+struct PlayPart {
+  const char* name;
+  const void* data;
+  size_t size;
+};
+
+std::vector<PlayPart> FramePlayState() {
+  return {{"player", &player, sizeof player},
+          {"shots", ShotPool, sizeof ShotPool},
+          {"dust", DustPool, sizeof DustPool},
+          {"sparks", SparkPool, sizeof SparkPool},
+          {"objects", ObjectPool, sizeof ObjectPool},
+          {"enemies", EnemyPool, sizeof EnemyPool},
+          {"state", &StageState, sizeof StageState},
+          {"camera x", &cameraX, sizeof cameraX},
+          {"camera y", &cameraY, sizeof cameraY},
+          {"throws", &throwCount, sizeof throwCount},
+          {"enemy count", &enemyCount, sizeof enemyCount},
+          {"bonus", &bonusTaken, sizeof bonusTaken},
+          {"sequence", &stageSeq, sizeof stageSeq},
+          {"stage clock", &stageClock, sizeof stageClock},
+          {"stage work", stageWork, sizeof stageWork},
+          {"item work", itemWork, sizeof itemWork},
+          {"settings", ConfigBlock, sizeof ConfigBlock},
+          {"replay buttons", replayButtons, sizeof replayButtons},
+          {"replay frame", &replayFrame, sizeof replayFrame},
+          {"replay limit", &replayLimit, sizeof replayLimit}};
+}
+
+// The parts too big to copy every frame, compared when the attempt ends.
+std::vector<PlayPart> FinalPlayState() {
+  return {{"replay log", ReplayLog, sizeof ReplayLog},
+          {"layer 1", layer1, sizeof layer1},
+          {"layer 2", layer2, sizeof layer2},
+          {"spawn layer", spawnLayer, sizeof spawnLayer}};
+}
+
+using Snapshot = std::vector<unsigned char>;
+
+Snapshot Take(const std::vector<PlayPart>& parts) {
+  Snapshot s;
+  for (const PlayPart& p : parts) {
+    const auto* b = static_cast<const unsigned char*>(p.data);
+    s.insert(s.end(), b, b + p.size);
+  }
+  // The log words around the frame being recorded or played back.
+  for (long long i = replayFrame - 1LL; i <= replayFrame + 1LL; ++i) {
+    const int32_t w = i >= 0 && i < REPLAY_WORDS ? ReplayLog[i] : 0;
+    const auto* b = reinterpret_cast<const unsigned char*>(&w);
+    s.insert(s.end(), b, b + sizeof w);
+  }
+  return s;
+}
+
+// The name of the first part in which two snapshots of the parts differ.
+std::string FirstDifference(const std::vector<PlayPart>& parts, const Snapshot& a,
+                            const Snapshot& b) {
+  size_t at = 0;
+  for (const PlayPart& p : parts) {
+    if (std::memcmp(a.data() + at, b.data() + at, p.size) != 0) {
+      return p.name;
+    }
+    at += p.size;
+  }
+  return "replay log";
+}
+
+long drawCalls = 0;
+void CountDraws(const char* event, const char*, int, int, int, int, int) {
+  drawCalls += std::strcmp(event, "draw") == 0 ? 1 : 0;
+}
+
+// Headless play skips drawing; the solution must play exactly the same,
+// frame by frame, as when every frame is drawn with the game's pictures.
+TEST_P(ShippedStageTest, PlaysTheSameWithoutDrawing) {
+  const ShippedStage& s = GetParam();
+  ASSERT_FALSE(s.solution.empty()) << s.file << " has no solution";
+  Attempt attempt;
+  attempt.gameDir = VEK_GAME_DIR;
+  attempt.set = s.set;
+  attempt.stage = s.stage;
+  const std::string text = test::ReadText(s.solution);
+  if (IsInputScript(text)) {
+    std::string error;
+    ASSERT_TRUE(ParseInputScript(text, attempt.script, error)) << error;
+  } else {
+    attempt.replay = s.solution;
+  }
+  const std::vector<PlayPart> parts = FramePlayState();
+  std::vector<Snapshot> drawn;
+  attempt.draw = true;
+  attempt.onFrame = [&] { drawn.push_back(Take(parts)); };
+  PlayOutcome withDrawing;
+  std::string error;
+  drawCalls = 0;
+  SetImageObserver(CountDraws);
+  ASSERT_TRUE(PlayAttempt(attempt, withDrawing, error)) << error;
+  ASSERT_TRUE(withDrawing.cleared);
+  EXPECT_GT(drawCalls, 0) << "frames were drawn";
+  const Snapshot drawnEnd = Take(FinalPlayState());
+
+  size_t frame = 0;
+  std::string firstDifference;
+  attempt.draw = false;
+  attempt.onFrame = [&] {
+    if (firstDifference.empty()) {
+      const Snapshot now = Take(parts);
+      if (frame >= drawn.size()) {
+        firstDifference = "frame " + std::to_string(frame) + ": more frames than with drawing";
+      } else if (now != drawn[frame]) {
+        firstDifference = "frame " + std::to_string(frame) + ": " +
+                          FirstDifference(parts, drawn[frame], now);
+      }
+    }
+    ++frame;
+  };
+  PlayOutcome withoutDrawing;
+  drawCalls = 0;
+  const bool played = PlayAttempt(attempt, withoutDrawing, error);
+  SetImageObserver(nullptr);
+  ASSERT_TRUE(played) << error;
+  EXPECT_EQ(drawCalls, 0) << "nothing was drawn";
+  EXPECT_EQ(firstDifference, "");
+  EXPECT_EQ(frame, drawn.size());
+  const std::vector<PlayPart> finalParts = FinalPlayState();
+  const Snapshot undrawnEnd = Take(finalParts);
+  EXPECT_TRUE(undrawnEnd == drawnEnd) << FirstDifference(finalParts, drawnEnd, undrawnEnd);
+  EXPECT_EQ(withoutDrawing.cleared, withDrawing.cleared);
+  EXPECT_EQ(withoutDrawing.time, withDrawing.time);
+  EXPECT_EQ(withoutDrawing.throws, withDrawing.throws);
+  EXPECT_EQ(withoutDrawing.bonus, withDrawing.bonus);
+  EXPECT_EQ(withoutDrawing.frames, withDrawing.frames);
+}
+
+// The bench's busy stage (two turning groups of 48 objects with their link
+// lines, 30 enemies, launchers, a hero who throws and jumps all the time),
+// drawn the plain way and the fast way: the same pixels in every frame.
+TEST(BusyStage, FastDrawingGivesThePlainDrawingsPixelsInEveryFrame) {
+  test::TempDir dir;
+  StageMap map;
+  std::vector<Diagnostic> errors;
+  const std::string bench = VEK_BENCH_DIR;
+  ASSERT_TRUE(ParseStage(test::ReadText(bench + "/stages/busy.stage"), "busy", map, errors));
+  test::MakeDirs("game/data/1");
+  test::MakeDirs("game/save");
+  fs::create_directory_symlink(fs::path(VEK_GAME_DIR) / "image", "game/image");
+  std::string error;
+  ASSERT_TRUE(WriteStageMaps(map, "game", 1, 1, error)) << error;
+  Attempt attempt;
+  attempt.gameDir = fs::absolute("game");
+  ASSERT_TRUE(ParseInputScript(test::ReadText(bench + "/scripts/busy.txt"), attempt.script, error));
+  attempt.frameLimit = 1500;
+  attempt.draw = true;
+  std::vector<uint64_t> plain, fast;
+  for (std::vector<uint64_t>* hashes : {&plain, &fast}) {
+    SetReferenceDrawing(hashes == &plain);
+    attempt.onFrame = [hashes] { hashes->push_back(test::ScreenHash()); };
+    PlayOutcome outcome;
+    ASSERT_TRUE(PlayAttempt(attempt, outcome, error)) << error;
+    EXPECT_EQ(outcome.frames, 1500) << "the hero lives through the run";
+  }
+  SetReferenceDrawing(false);
+  ASSERT_EQ(plain.size(), fast.size());
+  for (size_t f = 0; f < plain.size(); ++f) {
+    ASSERT_EQ(plain[f], fast[f]) << "frame " << f + 1;
+  }
 }
 
 // The buttons a script holds from the end of frame f on.
