@@ -5,8 +5,8 @@
 # each target from the shipped files and its kept inputs, and runs each one
 # for SECONDS (default 20). A finding (a crash, a sanitizer report, an input
 # that runs longer than 10 s, a memory blow-up) fails the run; its input is
-# kept in build-fuzz/findings/TARGET/. Prints inputs run and inputs a second
-# for each target.
+# kept in build-fuzz/findings/TARGET/. Prints inputs run, inputs a second
+# and inputs per second of processor time for each target.
 #
 #   scripts/fuzz.sh [SECONDS] [TARGET...]
 #
@@ -138,12 +138,19 @@ for t in "${TARGETS[@]}"; do
     -max_len="$(max_len "$t")" -len_control=0 -artifact_prefix="$findings/")
   [ -f "tests/fuzz/dicts/$t.dict" ] && options+=(-dict="$ROOT/tests/fuzz/dicts/$t.dict")
   status=0
-  VEK_FUZZ_GAME=$GAME "$FUZZ_DIR/tests/fuzz/$t" "${options[@]}" "${inputs[@]}" >"$log" 2>&1 ||
-    status=$?
+  TIMEFORMAT='%U %S'
+  { time VEK_FUZZ_GAME=$GAME "$FUZZ_DIR/tests/fuzz/$t" "${options[@]}" "${inputs[@]}" \
+    >"$log" 2>&1 || status=$?; } 2>"$log.cpu"
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
   took=$(sed -n 's/^Done [0-9]* runs in \([0-9]*\) second.*/\1/p' "$log" | tail -1)
   rate=$([ -n "$took" ] && [ "$took" -gt 0 ] && echo $((${runs:-0} / took)) || echo "?")
-  line=$(printf '%-22s %10s inputs %8s inputs/s' "$t" "${runs:-?}" "$rate")
+  # Inputs per second of processor time: what the target does on a core of
+  # its own, whatever else the machine runs (the wall-clock rate drops with
+  # every process it shares the cores with).
+  cpu_rate=$(awk -v runs="${runs:-0}" '{ cpu = $1 + $2 } END { print cpu > 0 ? int(runs / cpu) : "?" }' \
+    "$log.cpu")
+  line=$(printf '%-22s %10s inputs %8s inputs/s %8s per processor second' "$t" "${runs:-?}" \
+    "$rate" "$cpu_rate")
   if [ $status -ne 0 ]; then
     failed+=("$t")
     line+="  FINDING: $(ls "$findings" | tr '\n' ' ')(log: $log)"

@@ -137,6 +137,10 @@ void EnterScratchGame(const ScratchContent& content) {
   if (!stages::StartHeadlessVideo(error)) {
     Die(error.c_str());
   }
+  // Nobody looks at the pixels: every scene plays without drawing, as the
+  // headless tools do, so an input costs its play logic and not its frames'
+  // blits and fills.
+  SetDrawing(false);
   if (content.sounds) {
     LinkContent(game, "sound");
     OpenAudio();

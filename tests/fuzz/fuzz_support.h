@@ -28,7 +28,8 @@ struct ScratchContent {
 // Once per process: makes a scratch game folder (in /dev/shm where there is
 // one, else in $TMPDIR or /tmp) with save/, config/, replay/0..2/, data/
 // and the game folder's pictures and sounds when asked, enters it, and
-// starts SDL's dummy video with the virtual clock.
+// starts SDL's dummy video with the virtual clock and drawing off (play runs
+// as drawn; no pixel is touched).
 void EnterScratchGame(const ScratchContent& content);
 
 // Replaces a file of the scratch folder with these bytes.
