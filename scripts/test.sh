@@ -6,8 +6,9 @@
 # play the same in every build).
 # Between the two, the Windows plug-ins are cross-built as 32-bit DLLs, their
 # export tables checked, and the DLLs tested under wine. Then the reliability
-# checks: every reader of a file fuzzed for FUZZ_SECONDS (20) each, and the
-# same replay results from every build this machine can make.
+# checks: every reader of a file fuzzed for FUZZ_SECONDS (20) each, the
+# same replay results from every build this machine can make, and a soak of
+# SOAK_ROUNDS (10) rounds of the fifty stages under the sanitizers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -45,4 +46,7 @@ bash scripts/fuzz.sh "${FUZZ_SECONDS:-20}"
 echo "== one replay result on every build"
 bash scripts/determinism.sh
 
-echo "reliability: 2 passed, 0 failed"
+echo "== soak: the fifty stages from the title's Replay item, ${SOAK_ROUNDS:-10} rounds (sanitizer build)"
+bash scripts/soak.sh "${SOAK_ROUNDS:-10}"
+
+echo "reliability: fuzzing, determinism and soak passed"
