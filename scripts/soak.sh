@@ -35,52 +35,85 @@ printf '5 B\n6\n10 B\n11\n400 LEFT\n401\n450 START L R\n' >"$work/prepare.txt"
 ASAN_OPTIONS=detect_leaks=0 "$GAME/vek-headless" --dir "$work/game" --input "$work/prepare.txt" \
   >/dev/null 2>&1
 
-# One round from the title's entry at frame E: Right (stage 50 wraps to 1),
-# Down twice to Replay, B; then B every 60 frames to confirm each result,
-# up to frame E + LENGTH.
+# One round from the title's entry at frame E: in the first round Right
+# (stage 50 wraps to 1; the title keeps stage 1 from then on), Down twice to
+# Replay, B; then B every 60 frames to confirm each result, up to frame
+# E + LENGTH.
 round() {
-  local e=$1 length=$2 f
-  printf '%d RIGHT\n%d\n%d DOWN\n%d\n%d DOWN\n%d\n%d B\n%d\n' $((e + 100)) $((e + 101)) \
-    $((e + 110)) $((e + 111)) $((e + 120)) $((e + 121)) $((e + 130)) $((e + 131))
+  local e=$1 length=$2 first=$3 f
+  [ "$first" = first ] && printf '%d RIGHT\n%d\n' $((e + 100)) $((e + 101))
+  printf '%d DOWN\n%d\n%d DOWN\n%d\n%d B\n%d\n' $((e + 110)) $((e + 111)) $((e + 120)) \
+    $((e + 121)) $((e + 130)) $((e + 131))
   for ((f = e + 210; f < e + length; f += 60)); do
     printf '%d B\n%d\n' "$f" $((f + 1))
   done
 }
 scenes() { [ -f "$1" ] && sed -n 's/^\([0-9]*\) scene \([0-9]*\)$/\1 \2/p' "$1"; }
 
-# A first run of one round finds its length: from the title's first entry to
-# its entry after the fiftieth stage.
-{ printf '5 B\n6\n10 B\n11\n'; round 13 200000; } >"$work/probe.txt"
-cp -r "$work/game" "$work/probe"
-ASAN_OPTIONS=detect_leaks=0 "$GAME/vek-headless" --dir "$work/probe" --input "$work/probe.txt" \
-  --trace "$work/probe.trace" --frames 200000 >/dev/null 2>&1 &
-probe=$!
-# The probe is done once the title follows the stages.
-while kill -0 $probe 2>/dev/null; do
-  if [ "$(scenes "$work/probe.trace" | awk '$2 == 2 { n++ } END { print n + 0 }')" -ge 51 ] &&
-    scenes "$work/probe.trace" | awk '$2 == 2 { s = 1 } s && $2 == 1 { f = 1 } END { exit !f }'; then
-    kill $probe
-    break
+# Probe runs find where each round begins: the title's entries. The first
+# round can take longer than the later ones (its result screens differ), so
+# rounds are probed one more at a time until one takes as long as the one
+# before it; the later rounds take that length. The probes play the same as
+# the soak in any build (replays play the same everywhere), so the faster
+# normal build plays them when there is one.
+PROBE_GAME=$GAME
+[ -x build/game/vek-headless ] && [ -d build/game/data/1 ] && PROBE_GAME=$PWD/build/game
+entries=(13)
+# The input: the title twice (as after start-up), then rounds from the given
+# title entries, the last one open-ended.
+rounds_input() {
+  local at=("$@") i
+  printf '5 B\n6\n10 B\n11\n'
+  for ((i = 0; i + 1 < ${#at[@]}; i++)); do
+    round "${at[i]}" $((at[i + 1] - at[i])) "$([ $i = 0 ] && echo first)"
+  done
+  round "${at[${#at[@]} - 1]}" 200000 "$([ ${#at[@]} = 1 ] && echo first)"
+}
+length=0
+for ((probe = 1; probe <= 4; probe++)); do
+  rounds_input "${entries[@]}" >"$work/probe.txt"
+  rm -rf "$work/probe" "$work/probe.trace"
+  cp -r "$work/game" "$work/probe"
+  ASAN_OPTIONS=detect_leaks=0 "$PROBE_GAME/vek-headless" --dir "$work/probe" \
+    --input "$work/probe.txt" --trace "$work/probe.trace" --frames 2000000 >/dev/null 2>&1 &
+  pid=$!
+  # Done once the title has been entered after every probed round.
+  while kill -0 $pid 2>/dev/null; do
+    [ "$(scenes "$work/probe.trace" | awk '$2 == 1 { n++ } END { print n + 0 }')" -gt $probe ] &&
+      break
+    sleep 0.5
+  done
+  kill $pid 2>/dev/null || true
+  wait $pid 2>/dev/null || true
+  mapfile -t found < <(scenes "$work/probe.trace" | awk '$2 == 1 { print $1 }')
+  if [ "${found[0]:-}" != 13 ] || [ ${#found[@]} -le $probe ]; then
+    echo "soak: probe $probe: the rounds did not go from the title back to it (title at: ${found[*]:-none})"
+    exit 1
   fi
-  sleep 1
+  entries=("${found[@]:0:probe+1}")
+  last=$((entries[probe] - entries[probe - 1]))
+  [ "$last" = "$length" ] && break
+  length=$last
 done
-wait $probe 2>/dev/null || true
-first=$(scenes "$work/probe.trace" | awk '$2 == 1 { print $1; exit }')
-again=$(scenes "$work/probe.trace" | awk '$2 == 2 { s = 1 } s && $2 == 1 { print $1; exit }')
-if [ "$first" != 13 ] || [ -z "$again" ]; then
-  echo "soak: the probe round did not go from the title at frame 13 back to it"
-  exit 1
-fi
-length=$((again - first))
+# Where round r begins.
+round_start() {
+  local r=$1 known=${#entries[@]}
+  if [ "$r" -lt "$known" ]; then echo "${entries[$r]}"; else
+    echo $((entries[known - 1] + (r - known + 1) * length)); fi
+}
 
 # The soak.
+end=$(round_start "$ROUNDS")
 {
   printf '5 B\n6\n10 B\n11\n'
-  for ((r = 0; r < ROUNDS; r++)); do round $((first + r * length)) "$length"; done
-  printf '%d START L R\n' $((first + ROUNDS * length + 100))
+  for ((r = 0; r < ROUNDS; r++)); do
+    round "$(round_start $r)" $(($(round_start $((r + 1))) - $(round_start $r))) \
+      "$([ $r = 0 ] && echo first)"
+  done
+  printf '%d START L R\n' $((end + 100))
 } >"$work/soak.txt"
 # A frame bound past the end: the runner then plays without drawing.
-bound=$((first + ROUNDS * length + 1000))
+bound=$((end + 1000))
 start=$SECONDS
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   "$GAME/vek-headless" --dir "$work/game" --input "$work/soak.txt" --trace "$work/soak.trace" \
