@@ -147,7 +147,7 @@ for t in "${TARGETS[@]}"; do
   # Inputs per second of processor time: what the target does on a core of
   # its own, whatever else the machine runs (the wall-clock rate drops with
   # every process it shares the cores with).
-  cpu_rate=$(awk -v runs="${runs:-0}" '{ cpu = $1 + $2 } END { print cpu > 0 ? int(runs / cpu) : "?" }' \
+  cpu_rate=$(awk -v runs="${runs:-0}" '{ cpu = $1 + $2 } END { print (cpu > 0 ? int(runs / cpu) : "?") }' \
     "$log.cpu")
   line=$(printf '%-22s %10s inputs %8s inputs/s %8s per processor second' "$t" "${runs:-?}" \
     "$rate" "$cpu_rate")
