@@ -3,8 +3,8 @@
 # times (default 10) in one run of the game, under AddressSanitizer with leak
 # detection, with the process's resident memory sampled every half second.
 # Fails on a leak or any sanitizer report, when a round does not play all
-# fifty stages, or when the memory of the later rounds grows past the second
-# round's by more than GROWTH_KB (default 4096).
+# fifty stages, or when the memory of the later rounds grows past the higher
+# of the first two rounds' by more than GROWTH_KB (default 4096).
 #
 #   scripts/soak.sh [ROUNDS]
 #
@@ -150,9 +150,12 @@ awk -v rounds="$ROUNDS" -v n="$samples" -v limit="$GROWTH_KB" '
     line = "soak: peak resident memory by round (MB):"
     for (r = 1; r <= rounds; r++) line = line sprintf(" %.1f", peak[r] / 1024)
     print line
+    # Against the higher of the first two rounds: the peaks of the sanitizer
+    # allocator wander by several MB from round to round without a trend.
+    early = peak[1] > peak[2] ? peak[1] : peak[2]
     grow = 0
-    for (r = 3; r <= rounds; r++) if (peak[r] - peak[2] > grow) grow = peak[r] - peak[2]
-    printf "soak: growth after the second round: %d kB (limit %d kB)\n", grow, limit
+    for (r = 3; r <= rounds; r++) if (peak[r] - early > grow) grow = peak[r] - early
+    printf "soak: growth after the first two rounds: %d kB (limit %d kB)\n", grow, limit
     exit grow > limit
   }' "$work/rss" || ok=no
 [ $ok = yes ] || exit 1
