@@ -3,8 +3,8 @@
 # times (default 10) in one run of the game, under AddressSanitizer with leak
 # detection, with the process's resident memory sampled every half second.
 # Fails on a leak or any sanitizer report, when a round does not play all
-# fifty stages, or when the memory of the later rounds grows past the higher
-# of the first two rounds' by more than GROWTH_KB (default 4096).
+# fifty stages, or when the mean peak memory of the last third of the rounds
+# is above that of the first third by more than GROWTH_KB (default 4096).
 #
 #   scripts/soak.sh [ROUNDS]
 #
@@ -150,12 +150,14 @@ awk -v rounds="$ROUNDS" -v n="$samples" -v limit="$GROWTH_KB" '
     line = "soak: peak resident memory by round (MB):"
     for (r = 1; r <= rounds; r++) line = line sprintf(" %.1f", peak[r] / 1024)
     print line
-    # Against the higher of the first two rounds: the peaks of the sanitizer
-    # allocator wander by several MB from round to round without a trend.
-    early = peak[1] > peak[2] ? peak[1] : peak[2]
-    grow = 0
-    for (r = 3; r <= rounds; r++) if (peak[r] - early > grow) grow = peak[r] - early
-    printf "soak: growth after the first two rounds: %d kB (limit %d kB)\n", grow, limit
+    # The mean peak of the last third of the rounds against that of the first
+    # third: the peaks of the sanitizer allocator wander by several MB from
+    # round to round without a trend, so single rounds are not compared.
+    k = int(rounds / 3); if (k < 1) k = 1
+    early = 0; late = 0
+    for (r = 1; r <= k; r++) { early += peak[r] / k; late += peak[rounds - k + r] / k }
+    grow = late - early
+    printf "soak: growth from the first %d rounds to the last %d: %d kB (limit %d kB)\n", k, k, grow, limit
     exit grow > limit
   }' "$work/rss" || ok=no
 [ $ok = yes ] || exit 1
