@@ -26,6 +26,11 @@ PLUGIN_WINE_PACKAGES=(wine wine64 wine32:i386 qemu-user-static)
 WEB_PACKAGES=(emscripten)
 WEB_TEST_PACKAGES=(chromium)
 
+# The determinism check's 32-bit build: the multilib compiler and Debian's
+# i386 SDL, SDL_mixer and libpng libraries (the amd64 headers serve both).
+# Best effort: without them that build is reported as skipped.
+MATRIX_PACKAGES=(g++-multilib libsdl1.2debian:i386 libsdl-mixer1.2:i386 libpng16-16:i386)
+
 SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO="sudo"
 updated=no
@@ -62,3 +67,5 @@ install_missing "${PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${PLUGIN_PACKAGES[@]}"
 install_missing "${PLUGIN_WINE_PACKAGES[@]}" || echo "wine could not be installed: the plug-ins' wine test will be skipped"
 install_missing "${WEB_PACKAGES[@]}" "${WEB_TEST_PACKAGES[@]}" ||
   echo "emscripten or chromium could not be installed: the web tests will be skipped"
+install_missing "${MATRIX_PACKAGES[@]}" ||
+  echo "the 32-bit libraries could not be installed: the i686 replay build will be skipped"

@@ -7,7 +7,10 @@
 # with Emscripten (build-web), play every solution with vek-replay in node and
 # play the page in Chromium.
 # Between the two, the Windows plug-ins are cross-built as 32-bit DLLs, their
-# export tables checked, and the DLLs tested under wine.
+# export tables checked, and the DLLs tested under wine. Then the reliability
+# checks: every reader of a file fuzzed for FUZZ_SECONDS (20) each, the
+# same replay results from every build this machine can make, and a soak of
+# SOAK_ROUNDS (10) rounds of the fifty stages under the sanitizers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -38,3 +41,19 @@ echo "== clang build (-O2), console platform"
 CC=clang CXX=clang++ BUILD_DIR=build-clang BUILD_TYPE=Release bash scripts/build.sh \
   -DVEK_PLATFORM=console -DVEK_PROBE_SMOKE=ON
 ctest --test-dir build-clang --output-on-failure -j "$JOBS"
+
+echo "== fuzzing: every reader of a file, ${FUZZ_SECONDS:-20} s each (libFuzzer, ASan, UBSan)"
+bash scripts/fuzz.sh "${FUZZ_SECONDS:-20}"
+
+echo "== one replay result on every build"
+# The page's vek-replay for node joins the builds where the browser build made it.
+node_runner=()
+if [ -f build-web/vek-replay.js ] && command -v node >/dev/null; then
+  node_runner=(--runner "node=node $PWD/build-web/vek-replay.js")
+fi
+bash scripts/determinism.sh "${node_runner[@]}"
+
+echo "== soak: the fifty stages from the title's Replay item, ${SOAK_ROUNDS:-10} rounds (sanitizer build)"
+bash scripts/soak.sh "${SOAK_ROUNDS:-10}"
+
+echo "reliability: fuzzing, determinism and soak passed"

@@ -150,6 +150,17 @@ bool IsNamedHeaderWord(int layer, int word) {
          (h >= HEADER_BACKDROPS && h < HEADER_BACKDROPS + 5);
 }
 
+// The first word of the layer from `from` on that is not zero, or the
+// layer's size when there is none: map layers are mostly zeros.
+int NextNonZeroWord(const std::vector<int32_t>& layer, int from) {
+  const int32_t* words = layer.data();
+  const int size = static_cast<int>(layer.size());
+  while (from < size && words[from] == 0) {
+    ++from;
+  }
+  return from;
+}
+
 bool ParseInt(const std::string& s, long long& v) {
   if (s.empty() || s.size() > 12) {
     return false;
@@ -191,8 +202,11 @@ std::string Diagnostic::Text() const {
 }
 
 StageMap::StageMap() {
+  // Copied from a zero layer: one block copy, where a fill goes word by word
+  // (and costs a check a word in the sanitizer builds).
+  static const std::array<int32_t, LAYER_WORDS> ZERO_LAYER{};
   for (auto& layer : layers) {
-    layer.assign(LAYER_WORDS, 0);
+    layer.assign(ZERO_LAYER.begin(), ZERO_LAYER.end());
   }
 }
 
@@ -459,9 +473,10 @@ std::string FormatStage(const StageMap& map) {
   }
   // Everything else that is not zero: cells outside the view, other words.
   for (int l = 0; l < LAYER_COUNT; ++l) {
-    for (int w = 0; w < LAYER_WORDS; ++w) {
-      const int32_t v = map.layers[l][w];
-      if (v != 0 && !IsVisibleCellWord(w) && !IsNamedHeaderWord(l, w)) {
+    const std::vector<int32_t>& layer = map.layers[l];
+    for (int w = NextNonZeroWord(layer, 0); w < LAYER_WORDS; w = NextNonZeroWord(layer, w + 1)) {
+      const int32_t v = layer[w];
+      if (!IsVisibleCellWord(w) && !IsNamedHeaderWord(l, w)) {
         out << "raw " << LAYER_NAMES[l] << " " << w << " " << v << "\n";
       }
     }
@@ -532,15 +547,14 @@ std::vector<Diagnostic> LintStage(const StageMap& map, const std::string& file) 
                            ", file row " + std::to_string(row) +
                            " lies outside the visible area"});
       }
-      const std::string where = " at column " + std::to_string(column) + ", row " +
-                                std::to_string(MAP_ROWS - 1 - row) + " from the bottom";
       const bool known = l == LAYER_ITEMS     ? KnownItem(v)
                          : l == LAYER_ENEMIES ? KnownEnemy(v)
                                               : KnownTile(v);
       if (!known) {
         out.push_back({file, lineOf(l, row),
                        "unknown " + std::string(LAYER_NAMES[l]) + " code " + std::to_string(v) +
-                           where});
+                           " at column " + std::to_string(column) + ", row " +
+                           std::to_string(MAP_ROWS - 1 - row) + " from the bottom"});
       }
       if (l == LAYER_ITEMS && v != 0) {
         ++objects;

@@ -5,7 +5,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "core/config.h"
 #include "core/files.h"
@@ -14,6 +16,7 @@
 #include "core/image.h"
 #include "core/input.h"
 #include "core/runtime.h"
+#include "core/stop_signal.h"
 #include "stage/replay_files.h"
 #include "stage/stage.h"
 
@@ -33,16 +36,23 @@ bool Scratch::Make(const fs::path& gameDir, int set, const ScratchOptions& optio
                    std::string& error) {
   std::error_code ec;
   const fs::path game = fs::absolute(gameDir, ec);
-  // In memory where the system offers it: an attempt reads and writes a
-  // dozen files.
-  char shm[] = "/dev/shm/vek-stage-XXXXXX";
-  char tmp[] = "/tmp/vek-stage-XXXXXX";
-  char* tmpl = mkdtemp(shm) != nullptr ? shm : tmp;
-  if (tmpl == tmp && mkdtemp(tmp) == nullptr) {
-    error = "cannot make a scratch folder";
+  // $TMPDIR when it is set; else in memory where the system offers it (an
+  // attempt reads and writes a dozen files), else /tmp.
+  const char* tmpdir = std::getenv("TMPDIR");
+  const std::vector<std::string> parents =
+      tmpdir != nullptr && tmpdir[0] != '\0' ? std::vector<std::string>{tmpdir}
+                                              : std::vector<std::string>{"/dev/shm", "/tmp"};
+  for (const std::string& parent : parents) {
+    std::string tmpl = parent + "/vek-stage-XXXXXX";
+    if (mkdtemp(tmpl.data()) != nullptr) {
+      path_ = tmpl;
+      break;
+    }
+  }
+  if (path_.empty()) {
+    error = "cannot make a scratch folder in " + parents.back();
     return false;
   }
-  path_ = tmpl;
   fs::create_directories(path_ / "save");
   fs::create_directories(path_ / "replay" / std::to_string(set));
   if (options.linkData) {
@@ -65,6 +75,8 @@ void Scratch::Enter() {
 
 bool StartHeadlessVideo(std::string& error) {
   setenv("SDL_VIDEODRIVER", "dummy", 1);
+  // The tools play without pictures and sounds on purpose.
+  SetFileProblemReports(false);
   if (SDL_Init(SDL_INIT_VIDEO) < 0) {
     error = SDL_GetError();
     return false;
@@ -186,7 +198,7 @@ void CheckEnd() {
   } else if (StageState == STAGE_MISS || StageState == STAGE_END ||
              attemptButtons->frames() >= attemptLimit ||
              attemptButtons->pumps() >= attemptLimit + START_FRAMES_LIMIT ||
-             attemptButtons->Over()) {
+             attemptButtons->Over() || StopSignal() != 0) {
     attemptOutcome->frames = playFrames;
     attemptButtons->finished = true;
   }

@@ -42,7 +42,8 @@ class Scratch {
 };
 
 // SDL's dummy video at 640 x 480 x 32 as the screen, the virtual clock, empty
-// image slots, input without buttons until a source is set; no audio.
+// image slots, input without buttons until a source is set; no audio, and no
+// messages about the content files the tools do without.
 bool StartHeadlessVideo(std::string& error);
 void StopHeadlessVideo();
 

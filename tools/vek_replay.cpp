@@ -22,6 +22,7 @@
 #include "core/image.h"
 #include "core/input.h"
 #include "core/runtime.h"
+#include "core/stop_signal.h"
 #include "stage/replay_files.h"
 #include "stage/stage.h"
 
@@ -39,7 +40,7 @@ const char* USAGE =
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int PlayReplay(int argc, char** argv) {
   std::string gameDir, file, writeReplay;
   int set = -1, stage = -1;
   for (int i = 1; i < argc; ++i) {
@@ -105,4 +106,15 @@ int main(int argc, char** argv) {
   }
   std::printf("not cleared frames=%d\n", outcome.frames);
   return 1;
+}
+
+int main(int argc, char** argv) {
+  // SIGTERM or SIGINT ends the attempt after the current frame.
+  CatchStopSignals();
+  const int status = PlayReplay(argc, argv);
+  // Stopped by a signal: the scratch folder is gone by now.
+  if (StopSignal() != 0) {
+    EndBySignal(StopSignal());
+  }
+  return status;
 }

@@ -4,8 +4,10 @@
 #include <SDL_mixer.h>
 
 #include <cstdio>
+#include <string>
 
 #include "core/config.h"
+#include "core/files.h"
 #include "core/runtime.h"
 #include "core/trace.h"
 #include "platform/platform.h"
@@ -37,6 +39,7 @@ constexpr const char* SOUND_FILES[] = {
 };
 
 int audioAvailable = 0;
+bool mixerOpen = false;  // the mixer opened: a sound that does not load is the file's fault
 int masterVolumeNow = 128;
 Mix_Music* music[MUSIC_SLOTS];
 int musicLoops[MUSIC_SLOTS];
@@ -56,7 +59,8 @@ void OpenAudio() {
     return;
   }
   audioAvailable = Mix_OpenAudio(44100, AUDIO_S16, 2, 128) == 0 ? 1 : 0;
-  if (audioAvailable == 0) {
+  mixerOpen = audioAvailable == 1;
+  if (!mixerOpen) {
     std::fprintf(stderr, "vek: playing without sound: %s\n", Mix_GetError());
   }
   for (int i = 0; i < MUSIC_SLOTS; ++i) {
@@ -90,6 +94,9 @@ void LoadMusic(int slot, const char* path, int loops) {
   }
   music[slot] = Mix_LoadMUS(ContentPath(path));
   musicLoops[slot] = loops;
+  if (music[slot] == nullptr && mixerOpen) {
+    ReportFileProblem(path, std::string("track not loaded: ") + Mix_GetError());
+  }
 }
 
 void LoadSe(int slot, const char* path) {
@@ -100,6 +107,10 @@ void LoadSe(int slot, const char* path) {
   sounds[slot] = rw != nullptr ? Mix_LoadWAV_RW(rw, 1) : nullptr;
   if (sounds[slot] == nullptr) {
     // One missing effect silences the whole game for the rest of the run.
+    if (mixerOpen) {
+      ReportFileProblem(path, std::string("sound effect not loaded (the game stays silent): ") +
+                                  Mix_GetError());
+    }
     audioAvailable = 0;
   }
 }
@@ -201,6 +212,7 @@ void CloseAudio() {
   }
   Mix_CloseAudio();
   audioAvailable = 0;
+  mixerOpen = false;
 }
 
 int AudioAvailable() { return audioAvailable; }

@@ -67,6 +67,14 @@ int ReadWorkBlock(const char* path) { return ReadFileWords(path, WorkBlock, CONF
 
 int WriteWorkBlock(const char* path) { return WriteFileWords(path, WorkBlock, CONFIG_WORDS); }
 
+int ReadTargetTable(int32_t* words) {
+  const int result = ReadFileWords("save/target", words, CONFIG_WORDS);
+  if (result != 0) {
+    ReportFileProblem("save/target", "target table missing: no target can be met");
+  }
+  return result;
+}
+
 int ReadDebugSwitch(const char* path, const char* key) {
   FILE* f = std::fopen(path, "r");
   if (f == nullptr) {
@@ -98,8 +106,13 @@ int ReadDebugSwitch(const char* path, const char* key) {
 }
 
 void LoadSettings() {
-  if (ReadConfig("save/config") == -1) {
-    FillDefaults();
+  // Words that the file does not hold whole (a short or empty file) keep
+  // their defaults: zeros there would leave no control and no sound.
+  FillDefaults();
+  static int32_t stored[CONFIG_WORDS];
+  int held = 0;
+  if (ReadFileWords("save/config", stored, CONFIG_WORDS, &held) == 0) {
+    std::memcpy(ConfigBlock, stored, static_cast<size_t>(held) * sizeof stored[0]);
   }
   ConfigBlock[cfg::highestStage] = 50;
   DebugDisp = ReadDebugSwitch("debug.txt", "DebugDisp");

@@ -76,6 +76,9 @@ int WriteConfig(const char* path);
 void ClearWorkBlock();
 int ReadWorkBlock(const char* path);
 int WriteWorkBlock(const char* path);
+// Reads "save/target", the stages' target table (1024 words), into words;
+// a missing table is reported, and leaves words as they were.
+int ReadTargetTable(int32_t* words);
 
 int ReadDebugSwitch(const char* path, const char* key);
 void LoadSettings();

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -59,19 +60,35 @@ bool WriteAll(int fd, const unsigned char* bytes, size_t length) {
 
 }  // namespace
 
-int ReadFileBytes(const char* path, void* buffer, int length) {
+int ReadFileBytes(const char* path, void* buffer, int length, int* bytesRead) {
   FILE* f = std::fopen(ContentPath(path), "rb");
   if (f == nullptr) {
     return -1;
   }
+  size_t got = 0;
   if (length > 0) {
-    // The count is not examined: a short file fills only the start.
-    size_t got = std::fread(buffer, 1, static_cast<size_t>(length), f);
-    (void)got;
+    // A short file fills only the start.
+    got = std::fread(buffer, 1, static_cast<size_t>(length), f);
+  }
+  if (bytesRead != nullptr) {
+    *bytesRead = static_cast<int>(got);
   }
   std::fclose(f);
   SyncStorage();
   return 0;
+}
+
+namespace {
+bool reportProblems = true;
+}  // namespace
+
+void SetFileProblemReports(bool on) { reportProblems = on; }
+
+void ReportFileProblem(const char* path, const std::string& problem) {
+  static std::set<std::string> reported;
+  if (reportProblems && reported.insert(path).second) {
+    std::fprintf(stderr, "vek: %s: %s\n", path, problem.c_str());
+  }
 }
 
 int WriteFileBytes(const char* path, const void* buffer, int length) {
@@ -81,14 +98,27 @@ int WriteFileBytes(const char* path, const void* buffer, int length) {
   std::string tmp;
   const int fd = CreateTempBeside(path, tmp);
   if (fd < 0) {
+    ReportFileProblem(path, std::string("cannot be saved: ") + std::strerror(errno));
     return -1;
   }
-  bool ok = WriteAll(fd, static_cast<const unsigned char*>(buffer), static_cast<size_t>(length));
-  ok = (!flushStorage || fsync(fd) == 0) && ok;
-  ok = (close(fd) == 0) && ok;
-  if (!ok || std::rename(tmp.c_str(), path) != 0) {
+  // The first step that fails names the reason.
+  int error = 0;
+  const auto step = [&error](bool done) {
+    if (!done && error == 0) {
+      error = errno != 0 ? errno : EIO;
+    }
+  };
+  errno = 0;
+  step(WriteAll(fd, static_cast<const unsigned char*>(buffer), static_cast<size_t>(length)));
+  step(!flushStorage || fsync(fd) == 0);
+  step(close(fd) == 0);
+  if (error == 0) {
+    step(std::rename(tmp.c_str(), path) == 0);
+  }
+  if (error != 0) {
     std::remove(tmp.c_str());
     SyncStorage();
+    ReportFileProblem(path, std::string("cannot be saved: ") + std::strerror(error));
     return -1;
   }
   SyncStorage();
@@ -98,24 +128,33 @@ int WriteFileBytes(const char* path, const void* buffer, int length) {
 
 void SetStorageFlush(bool on) { flushStorage = on; }
 
-int ReadFileWords(const char* path, int32_t* words, int count) {
-  std::vector<unsigned char> bytes(static_cast<size_t>(count) * 4);
-  // Pre-fill with the current words so that a short file leaves the rest as it was.
-  for (int i = 0; i < count; ++i) {
-    uint32_t w = static_cast<uint32_t>(words[i]);
-    for (int b = 0; b < 4; ++b) {
-      bytes[i * 4 + b] = static_cast<unsigned char>(w >> (8 * b));
-    }
-  }
-  if (ReadFileBytes(path, bytes.data(), count * 4) != 0) {
+int ReadFileWords(const char* path, int32_t* words, int count, int* wordsHeld) {
+  if (count < 0) {
     return -1;
   }
-  for (int i = 0; i < count; ++i) {
-    uint32_t w = 0;
-    for (int b = 0; b < 4; ++b) {
-      w |= static_cast<uint32_t>(bytes[i * 4 + b]) << (8 * b);
+  std::vector<unsigned char> bytes(static_cast<size_t>(count) * 4);
+  int got = 0;
+  if (ReadFileBytes(path, bytes.data(), count * 4, &got) != 0) {
+    return -1;
+  }
+  if (wordsHeld != nullptr) {
+    *wordsHeld = got / 4;
+  }
+  // Only the bytes read change: a short file leaves the rest of the words
+  // (and the rest of a word it holds in part) as they were.
+  const unsigned char* p = bytes.data();
+  const int whole = got / 4;
+  for (int i = 0; i < whole; ++i, p += 4) {
+    words[i] = static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+                                    static_cast<uint32_t>(p[2]) << 16 |
+                                    static_cast<uint32_t>(p[3]) << 24);
+  }
+  if (got % 4 != 0) {
+    uint32_t w = static_cast<uint32_t>(words[whole]);
+    for (int b = 0; b < got % 4; ++b) {
+      w = (w & ~(0xFFu << (8 * b))) | static_cast<uint32_t>(p[b]) << (8 * b);
     }
-    words[i] = static_cast<int32_t>(w);
+    words[whole] = static_cast<int32_t>(w);
   }
   return 0;
 }

@@ -12,6 +12,7 @@
 #include "core/frame.h"
 #include "core/image.h"
 #include "core/runtime.h"
+#include "core/stop_signal.h"
 #include "core/trace.h"
 
 namespace vek {
@@ -39,6 +40,13 @@ bool ParseCount(const std::string& text, long long& value) {
 // Runner state reached from the frame hook.
 HeadlessOptions* runOptions = nullptr;
 
+// Stops like a power cut: nothing more runs or is written.
+void CutAt(uint32_t frame) {
+  TraceFlush();
+  std::printf("frames %u\n", frame);
+  std::fflush(stdout);
+}
+
 void OnFrameEnd(uint32_t frame) {
   for (const auto& shot : runOptions->shots) {
     if (shot.first == frame && screen != nullptr) {
@@ -46,11 +54,13 @@ void OnFrameEnd(uint32_t frame) {
     }
   }
   if (runOptions->frames >= 0 && frame == static_cast<uint64_t>(runOptions->frames)) {
-    // A power cut: nothing more runs or is written.
-    TraceFlush();
-    std::printf("frames %u\n", frame);
-    std::fflush(stdout);
+    CutAt(frame);
     _exit(0);
+  }
+  // SIGTERM or SIGINT: the same cut, and the process ends by that signal.
+  if (StopSignal() != 0) {
+    CutAt(frame);
+    EndBySignal(StopSignal());
   }
 }
 
@@ -218,6 +228,7 @@ int RunHeadless(int argc, char** argv) {
   }
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
+  CatchStopSignals();
 
   static VirtualClock clock;
   static ScriptButtons buttons(std::move(steps));

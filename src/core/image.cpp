@@ -3,8 +3,10 @@
 #include <SDL.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
+#include "core/files.h"
 #include "core/runtime.h"
 #include "platform/platform.h"
 
@@ -494,7 +496,7 @@ void TrimToVisible(Image& im) {
 
 }  // namespace
 
-int LoadImage(const char* path, int slot, int colorKey) {
+int LoadImage(const char* path, int slot, int colorKey, bool probe) {
   if (!SlotOk(slot)) {
     return -1;
   }
@@ -505,6 +507,11 @@ int LoadImage(const char* path, int slot, int colorKey) {
   SDL_Surface* converted = decoded != nullptr ? SDL_DisplayFormat(decoded) : nullptr;
   if (decoded != nullptr) {
     SDL_FreeSurface(decoded);
+  }
+  if (converted == nullptr && (rw != nullptr || !probe)) {
+    ReportFileProblem(path, std::string(rw != nullptr ? "picture not loaded: "
+                                                      : "picture missing: ") +
+                                SDL_GetError());
   }
   if (converted != nullptr) {
     im.pieces.Assign({{converted, 0, 0}});

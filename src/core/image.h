@@ -9,7 +9,10 @@ namespace vek {
 
 constexpr int IMAGE_SLOTS = 128;
 
-int LoadImage(const char* path, int slot, int colorKey);
+// Loads a BMP into a slot (freed first); 0, or -1 when it cannot be loaded.
+// A picture that cannot be loaded is reported on stderr, except a missing
+// one when the caller only probes whether it exists.
+int LoadImage(const char* path, int slot, int colorKey, bool probe = false);
 void FreeImage(int slot);
 void FreeAllImages();
 void DrawImage(int slot, int x, int y);

@@ -223,7 +223,8 @@ void DrawTotal(const TotalTime& total, int timeY, int throwsY) {
 
 int LoadGalleryPicture() {
   std::snprintf(galleryPath, sizeof galleryPath, "image/option/%d.bmp", optValue[OPT_GALLERY]);
-  return LoadImage(galleryPath, 10, 0);
+  // Numbers without a picture are part of stepping through the gallery.
+  return LoadImage(galleryPath, 10, 0, true);
 }
 
 void OptionInit() {

@@ -142,7 +142,7 @@ void StageSelectInit() {
       {109, "image/sys/waku.bmp", 1},
   };
   LoadImages(images);
-  ReadFileWords("save/target", targetTable, CONFIG_WORDS);
+  ReadTargetTable(targetTable);
   if (ConfigBlock[cfg::musicFromMenu] == 0) {
     PlayMusic(0);
   }

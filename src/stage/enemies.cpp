@@ -30,6 +30,9 @@ void SpawnEnemy(int32_t code, int32_t x, int32_t y) {
     setWord(14, x);
     setWord(15, y);
     setWord(18, 1);
+    if (e.kind != ENEMY_KIND_BONUS) {
+      countedEnemyPlaced = 1;
+    }
     return;
   }
 }

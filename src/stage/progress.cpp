@@ -12,7 +12,8 @@ void LoadStageProgress() {
   ClearWorkBlock();
   ReadWorkBlock("save/work.sav");
   std::memcpy(stageWork, WorkBlock, sizeof stageWork);
-  ReadFileWords("save/target", targets, TARGET_WORDS);
+  static_assert(TARGET_WORDS == CONFIG_WORDS, "the target table is a block");
+  ReadTargetTable(targets);
   std::memset(itemWork, 0, sizeof itemWork);
 }
 

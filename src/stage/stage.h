@@ -90,6 +90,9 @@ extern int32_t cameraY;
 extern int32_t throwCount;
 extern int32_t enemyCount;
 extern int32_t bonusTaken;
+// 1 once a counted enemy (any kind but the bonus target) was placed in this
+// attempt. An attempt without one clears at once, and stores nothing.
+extern int32_t countedEnemyPlaced;
 // The state that the pause key or the pause menu asked for in this frame, or
 // -1. It is entered once the frame has run whole, so the world never runs
 // half a frame on the way into or out of a pause, and a paused attempt plays

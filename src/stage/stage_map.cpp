@@ -18,7 +18,12 @@ int LoadLayer(int32_t* layer, const char* format, long long a, long long b) {
   char path[1024];
   std::snprintf(path, sizeof path, format, static_cast<long long>(worldNo), a, b);
   std::memset(layer, 0, LAYER_BYTES);
-  return ReadFileWords(path, layer, LAYER_WORDS);
+  const int result = ReadFileWords(path, layer, LAYER_WORDS);
+  // Past the last stage of a set there are no maps: that is how the set ends.
+  if (result != 0 && b >= 1 && b <= STAGE_COUNT) {
+    ReportFileProblem(path, "stage map missing");
+  }
+  return result;
 }
 
 int LoadLayer1(int32_t stage) {

@@ -22,6 +22,7 @@ int32_t cameraY = 0;
 int32_t throwCount = 0;
 int32_t enemyCount = 0;
 int32_t bonusTaken = 0;
+int32_t countedEnemyPlaced = 0;
 int32_t requestedState = -1;
 StageSeq stageSeq;
 StageClock stageClock;
@@ -77,6 +78,7 @@ void ClearStageVariables() {
   throwCount = 0;
   enemyCount = 0;
   bonusTaken = 0;
+  countedEnemyPlaced = 0;
   requestedState = -1;
   std::memset(&player, 0, sizeof player);
   std::memset(&stageSeq, 0, sizeof stageSeq);

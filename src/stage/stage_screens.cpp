@@ -93,6 +93,24 @@ void NextStage() {
   }
 }
 
+// The last-clear replay, and the records this attempt beat with their replays.
+void StoreResult(int32_t packedTime) {
+  const long long timeWord = StageRecordWord(cfg::bestTimeBase);
+  const long long throwsWord = StageRecordWord(cfg::bestThrowsBase);
+  SaveLastReplay();
+  if (ConfigWord(timeWord) > packedTime) {
+    SetConfigWord(timeWord, packedTime);
+    SaveRecordReplay(0);
+  }
+  if (ConfigWord(throwsWord) > throwCount) {
+    SetConfigWord(throwsWord, throwCount);
+    SaveRecordReplay(1);
+  }
+  if (bonusTaken == 1) {
+    SetConfigWord(StageRecordWord(cfg::bonusRecordBase), 1);
+  }
+}
+
 void FinishResult(int32_t packedTime) {
   int32_t* c = ConfigBlock;
   if (c[cfg::replayPlayback] == 1) {
@@ -107,19 +125,10 @@ void FinishResult(int32_t packedTime) {
       c[cfg::returnMode] = 1;
     }
   } else {
-    const long long timeWord = StageRecordWord(cfg::bestTimeBase);
-    const long long throwsWord = StageRecordWord(cfg::bestThrowsBase);
-    SaveLastReplay();
-    if (ConfigWord(timeWord) > packedTime) {
-      SetConfigWord(timeWord, packedTime);
-      SaveRecordReplay(0);
-    }
-    if (ConfigWord(throwsWord) > throwCount) {
-      SetConfigWord(throwsWord, throwCount);
-      SaveRecordReplay(1);
-    }
-    if (bonusTaken == 1) {
-      SetConfigWord(StageRecordWord(cfg::bonusRecordBase), 1);
+    // A stage without a counted enemy clears in its first frame: that is no
+    // result to keep (it would stand as an unbeatable record).
+    if (countedEnemyPlaced == 1) {
+      StoreResult(packedTime);
     }
     if (c[cfg::fromStageSelect] != 0) {
       SceneId = SCENE_STAGE_SELECT;

@@ -58,19 +58,32 @@ TEST_F(SettingsTest, StoredBlockIsUsedAsIsExceptHighestStage) {
   EXPECT_EQ(ConfigBlock[0], 0) << "no defaults over a stored block";
 }
 
-TEST_F(SettingsTest, ShortConfigFillsOnlyItsStart) {
+TEST_F(SettingsTest, ShortConfigKeepsDefaultsForWordsItDoesNotHold) {
   test::MakeDirs("save");
-  test::WriteText("save/config", std::string("\x01\x00\x00\x00\x02\x00\x00\x00\x03\x04", 10));
-  for (int32_t& w : ConfigBlock) {
-    w = 0;
+  struct Case {
+    std::string bytes;
+    int32_t word0, word1, word2;
+  } cases[] = {
+      // Two whole words and half of a third: the half word is not held.
+      {std::string("\x01\x00\x00\x00\x02\x00\x00\x00\x03\x04", 10), 1, 2, 2},
+      {"", 0, 4, 2},
+  };
+  for (const Case& c : cases) {
+    test::WriteText("save/config", c.bytes);
+    for (int32_t& w : ConfigBlock) {
+      w = 0;
+    }
+    LoadSettings();
+    EXPECT_EQ(ConfigBlock[0], c.word0) << c.bytes.size() << " bytes";
+    EXPECT_EQ(ConfigBlock[1], c.word1);
+    EXPECT_EQ(ConfigBlock[2], c.word2);
+    EXPECT_EQ(ConfigBlock[5], 13) << "the jump key keeps its default";
+    EXPECT_EQ(ConfigBlock[cfg::masterVolume], 128);
+    EXPECT_EQ(ConfigBlock[cfg::resumeStage], -1);
+    EXPECT_EQ(ConfigBlock[cfg::bestTimeBase + 7], DEFAULT_BEST_TIME);
+    EXPECT_EQ(ConfigBlock[cfg::bestThrowsBase + 7], DEFAULT_BEST_THROWS);
+    EXPECT_EQ(ConfigBlock[cfg::highestStage], 50);
   }
-  LoadSettings();
-  EXPECT_EQ(ConfigBlock[0], 1);
-  EXPECT_EQ(ConfigBlock[1], 2);
-  EXPECT_EQ(ConfigBlock[2], 0x0403);
-  EXPECT_EQ(ConfigBlock[3], 0);
-  EXPECT_EQ(ConfigBlock[cfg::masterVolume], 0);
-  EXPECT_EQ(ConfigBlock[cfg::highestStage], 50);
 }
 
 TEST_F(SettingsTest, DebugSwitches) {
@@ -140,6 +153,19 @@ TEST_F(SettingsTest, SavesReplaceTheFileWholeAndTouchNothingElse) {
   EXPECT_EQ(Names("save"), (std::vector<std::string>{"config", "config.tmp", "work.sav",
                                                       "work.sav.d", "work.sav.tmp"}));
   EXPECT_EQ(Names("save/work.sav.d"), std::vector<std::string>{"inner"});
+}
+
+TEST_F(SettingsTest, ShortFilesChangeOnlyTheBytesTheyHold) {
+  test::WriteText("six", std::string("\x01\x02\x03\x04\x05\x06", 6));
+  int32_t words[3] = {-1, -1, 7};
+  int held = -1;
+  ASSERT_EQ(ReadFileWords("six", words, 3, &held), 0);
+  EXPECT_EQ(held, 1);
+  EXPECT_EQ(words[0], 0x04030201);
+  EXPECT_EQ(words[1], static_cast<int32_t>(0xFFFF0605u));
+  EXPECT_EQ(words[2], 7);
+  EXPECT_EQ(ReadFileWords("missing", words, 3, &held), -1);
+  EXPECT_EQ(words[0], 0x04030201);
 }
 
 TEST_F(SettingsTest, BoundedWordAccess) {

@@ -2,18 +2,14 @@
 // a floor, a start cell, and cells of real tile, object and enemy codes), a
 // replay, and a choice of playback or viewer; the scene then runs for up to
 // 600 frames with every mechanic live. Crashes and sanitizer reports are bugs.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "core/config.h"
 #include "core/files.h"
-#include "core/frame.h"
-#include "core/input.h"
+#include "fuzz_support.h"
 #include "stage/replay_files.h"
 #include "stage/stage.h"
 #include "stagerun.h"
@@ -22,44 +18,9 @@ namespace {
 
 constexpr uint32_t FRAMES = 600;
 
-// Holds the quit combination once the frames are used up.
-struct QuitAfter : vek::ButtonSource {
-  void Pump() override {}
-  bool Held(int b) override {
-    return quit && (b == vek::BUTTON_START || b == vek::BUTTON_L || b == vek::BUTTON_R);
-  }
-  bool quit = false;
-};
-QuitAfter buttons;
-uint32_t startFrame = 0;
-
-void StopAfterFrames(uint32_t frame) {
-  if (frame - startFrame > FRAMES) {
-    buttons.quit = true;
-  }
-}
-
 const int32_t ITEM_CODES[] = {101, 102,  201,  205,  209,  301,  305,  309,  401, 405, 501,
                               505, 601,  701,  801,  901,  1001, 1002, 1003, 1004, 1006, 1007,
                               1008, 1012, 210, 306, 407, 512, 604, 702, 802, 902};
-
-void Setup() {
-  static bool done = false;
-  if (done) {
-    return;
-  }
-  done = true;
-  char tmpl[] = "/tmp/vek-fuzz-XXXXXX";
-  if (mkdtemp(tmpl) == nullptr || chdir(tmpl) != 0) {
-    __builtin_trap();
-  }
-  std::string error;
-  if (!vek::stages::StartHeadlessVideo(error)) {
-    __builtin_trap();
-  }
-  vek::SetButtonSource(&buttons);
-  vek::SetFrameHook(StopAfterFrames);
-}
 
 }  // namespace
 
@@ -67,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* d, size_t n) {
   if (n < 4) {
     return 0;
   }
-  Setup();
+  vek::fuzz::EnterScratchGame({false});
   const int set = d[0] % 3;
   const int stage = static_cast<int>(d[1] % 60) - 4;  // -4..55: outside 1..50 too
   std::vector<int32_t> layers[4];
@@ -99,10 +60,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* d, size_t n) {
                        ((d[i] >> 3) & 1) * 10000 + ((d[i + 1] >> (k % 5)) & 1) * 1100000;
     }
   }
-  std::error_code ec;
-  std::filesystem::create_directories("data/" + std::to_string(set), ec);
-  std::filesystem::create_directories("replay/" + std::to_string(set), ec);
-  std::filesystem::create_directories("save", ec);
   const char* const formats[4] = {"data/%d/1_%d.map", "data/%d/2_%d.map", "data/%d/i1_%d.map",
                                   "data/%d/e1_%d.map"};
   char path[128];
@@ -112,10 +69,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* d, size_t n) {
   }
   vek::WriteFileWords(vek::ReplayFileName(vek::REPLAY_TIME_RECORD, set, stage).c_str(),
                       replay.data(), vek::REPLAY_WORDS);
+  vek::fuzz::RemoveFile("save/config");
   vek::stages::PrepareAttempt(set, stage, (d[2] & 2) != 0);
   vek::ConfigBlock[vek::cfg::viewerMode] = (d[2] & 4) != 0 ? 1 : 0;
-  buttons.quit = false;
-  startFrame = vek::frameCount;
-  vek::StageSceneLoop();
+  vek::fuzz::CappedButtons buttons({}, FRAMES);
+  vek::fuzz::RunStage(buttons);
   return 0;
 }

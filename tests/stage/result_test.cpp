@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "core/config.h"
 #include "core/image.h"
@@ -177,6 +178,51 @@ TEST_F(ResultTest, DebugStageProductionFinishesOnTheSecondFrame) {
   Step();
   EXPECT_EQ(StageState, STAGE_END);
   EXPECT_EQ(stageNo, 8);
+}
+
+// A stage in which no counted enemy ever stood clears in its first frame;
+// going on from its result screen keeps no record and no replay, and the
+// stage still leads to the next one.
+TEST_F(ResultTest, AttemptWithoutACountedEnemyStoresNothing) {
+  struct Case {
+    const char* name;
+    std::vector<test::Cell> enemies;
+    bool enemyFile;
+  };
+  const Case cases[] = {
+      {"no enemy map", {}, false},
+      {"empty enemy map", {}, true},
+      {"only the bonus target", {{15, 60, 401}}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const char* f : {"replay/1/replay_data_7.dat", "replay/1/replay_data_j7.dat",
+                          "replay/1/replay_data_w_7.dat"}) {
+      std::remove(f);
+    }
+    test::StageMap map;
+    map.stage = 7;
+    map.tiles = test::CellRow(74, 0, 19, 101);
+    map.enemies = c.enemies;
+    WriteStageMap(map);
+    if (!c.enemyFile) {
+      std::remove("data/1/e1_7.map");
+    }
+    test::WriteWork(1, 7);
+    ConfigBlock[207] = DEFAULT_BEST_TIME;
+    ConfigBlock[307] = DEFAULT_BEST_THROWS;
+    StageInit();
+    ASSERT_TRUE(StepUntil([] { return StageState == STAGE_CLEAR; }, 5));
+    PressOnCall(180);
+    ASSERT_EQ(StageState, STAGE_END);
+    EXPECT_EQ(ConfigBlock[207], DEFAULT_BEST_TIME);
+    EXPECT_EQ(ConfigBlock[307], DEFAULT_BEST_THROWS);
+    EXPECT_EQ(ConfigBlock[407], 0);
+    EXPECT_EQ(test::FileSize("replay/1/replay_data_w_7.dat"), -1);
+    EXPECT_EQ(test::FileSize("replay/1/replay_data_7.dat"), -1);
+    EXPECT_EQ(test::FileSize("replay/1/replay_data_j7.dat"), -1);
+    EXPECT_EQ(stageNo, 8);
+  }
 }
 
 uint32_t Red(int, int) { return 0xFF0000; }

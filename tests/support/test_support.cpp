@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -219,10 +221,13 @@ void WriteStageMaps(const std::string& text, const std::string& gameDir, int set
   ASSERT_TRUE(stages::WriteStageMaps(map, gameDir, set, stage, error)) << error;
 }
 
-RunResult RunHeadlessProgram(const std::vector<std::string>& args) {
-  // The build's runner, unless the environment names another one.
+std::string HeadlessProgram() {
   const char* bin = std::getenv("VEK_HEADLESS_BIN");
-  return RunProgram(bin != nullptr ? bin : VEK_HEADLESS_BIN, args);
+  return bin != nullptr ? bin : VEK_HEADLESS_BIN;
+}
+
+RunResult RunHeadlessProgram(const std::vector<std::string>& args) {
+  return RunProgram(HeadlessProgram(), args);
 }
 
 RunResult RunProgram(const std::string& bin, const std::vector<std::string>& args) {
@@ -239,6 +244,45 @@ RunResult RunProgram(const std::string& bin, const std::vector<std::string>& arg
   std::remove("run.out");
   std::remove("run.err");
   return result;
+}
+
+int StartProgram(const std::string& bin, const std::vector<std::string>& args,
+                 const std::string& outFile, const std::string& errFile,
+                 const std::vector<std::string>& env) {
+  std::vector<std::string> argStore{bin};
+  argStore.insert(argStore.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& a : argStore) {
+    argv.push_back(a.data());
+  }
+  argv.push_back(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    for (const std::string& e : env) {
+      putenv(strdup(e.c_str()));
+    }
+    if (freopen(outFile.c_str(), "w", stdout) == nullptr ||
+        freopen(errFile.c_str(), "w", stderr) == nullptr) {
+      _exit(127);
+    }
+    execv(bin.c_str(), argv.data());
+    _exit(127);
+  }
+  return pid;
+}
+
+int WaitProgram(int pid, double seconds) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  int status = 0;
+  while (std::chrono::steady_clock::now() < end) {
+    if (waitpid(pid, &status, WNOHANG) == pid) {
+      return status;
+    }
+    usleep(10000);
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, &status, 0);
+  return -1;
 }
 
 }  // namespace vek::test

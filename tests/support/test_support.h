@@ -80,7 +80,17 @@ struct RunResult {
   std::string err;
 };
 RunResult RunHeadlessProgram(const std::vector<std::string>& args);
+// The runner's path: the build's, unless VEK_HEADLESS_BIN names another one.
+std::string HeadlessProgram();
 // Runs any program of the build the same way.
 RunResult RunProgram(const std::string& bin, const std::vector<std::string>& args);
+// Starts a program in the background, its output going to the given files,
+// and with extra environment settings ("NAME=value"); its process id.
+int StartProgram(const std::string& bin, const std::vector<std::string>& args,
+                 const std::string& outFile, const std::string& errFile,
+                 const std::vector<std::string>& env = {});
+// Waits at most `seconds` for a started program: its wait status, or -1 when
+// it had not ended by then (it is then killed).
+int WaitProgram(int pid, double seconds);
 
 }  // namespace vek::test

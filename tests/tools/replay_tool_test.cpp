@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -88,6 +93,52 @@ TEST_F(ReplayToolTest, ScriptsPauseAndResumeAndNoRunGoesOnForever) {
   const auto empty = run("empty.dat");
   EXPECT_EQ(empty.status, 1);
   EXPECT_EQ(empty.out.rfind("not cleared frames=", 0), 0u) << empty.out;
+}
+
+// SIGTERM or SIGINT stops the runner and vek-replay at the end of the
+// frame: both die by that signal at once, the runner after printing its
+// frame count and writing nothing (as a frame cut), vek-replay after
+// removing its scratch folder.
+TEST_F(ReplayToolTest, StopSignalsEndBothProgramsPromptlyAndCleanly) {
+  // Paused from frame 30 for a hundred million frames: minutes even without
+  // drawing.
+  test::WriteText("long.txt", "0 RIGHT\n29 RIGHT X\n30\n100000000\n");
+  test::MakeDirs("runner/save");
+  test::MakeDirs("tmp");
+  const std::string tmp = "TMPDIR=" + (std::filesystem::current_path() / "tmp").string();
+  // Waits (at most 20 s on a busy machine) until both programs are under way:
+  // vek-replay has made its scratch folder, and the runner, started in an
+  // empty folder, has named the first content file it misses.
+  const auto bothStarted = [] {
+    for (int i = 0; i < 400; ++i) {
+      if (!std::filesystem::is_empty("tmp") && test::FileSize("runner.err") > 0) {
+        return true;
+      }
+      usleep(50000);
+    }
+    return false;
+  };
+  for (int sig : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(sig);
+    std::filesystem::remove("runner.err");
+    const int replay = test::StartProgram(
+        VEK_REPLAY_BIN, {"--dir", "game", "--set", "1", "--stage", "3", "long.txt"},
+        "replay.out", "replay.err", {tmp});
+    const int runner = test::StartProgram(
+        test::HeadlessProgram(), {"--dir", "runner"}, "runner.out", "runner.err");
+    EXPECT_TRUE(bothStarted()) << "vek-replay has its scratch folder and the runner runs";
+    kill(replay, sig);
+    kill(runner, sig);
+    const int replayStatus = test::WaitProgram(replay, 10);
+    const int runnerStatus = test::WaitProgram(runner, 10);
+    ASSERT_NE(replayStatus, -1) << "vek-replay did not stop";
+    ASSERT_NE(runnerStatus, -1) << "vek-headless did not stop";
+    EXPECT_TRUE(WIFSIGNALED(replayStatus) && WTERMSIG(replayStatus) == sig);
+    EXPECT_TRUE(WIFSIGNALED(runnerStatus) && WTERMSIG(runnerStatus) == sig);
+    EXPECT_TRUE(std::filesystem::is_empty("tmp")) << "the scratch folder is removed";
+    EXPECT_EQ(test::ReadText("runner.out").rfind("frames ", 0), 0u);
+    EXPECT_EQ(test::FileSize("runner/save/config"), -1) << "stopped like a frame cut";
+  }
 }
 
 TEST_F(ReplayToolTest, ReportsAttemptsThatDoNotClear) {
