@@ -42,8 +42,11 @@ struct ShippedStage {
   std::string file;      // content/stages/<set>/<stage>.stage
   std::string solution;  // content/solutions/<set>/<stage>.txt or .dat, or empty
   std::string bonusSolution;  // <stage>-bonus.txt where the bonus needs another route
-  bool puzzle;  // a stage of the game, held to the puzzle rules
 };
+
+// The game's stages are puzzles, held to the puzzle rules; set 0 is the
+// demonstration.
+bool IsPuzzle(const ShippedStage& s) { return s.set == 1; }
 
 std::vector<ShippedStage> ListShippedStages() {
   std::vector<ShippedStage> list;
@@ -68,7 +71,6 @@ std::vector<ShippedStage> ListShippedStages() {
     }
     const fs::path bonus = solutions / (std::to_string(s.stage) + "-bonus.txt");
     s.bonusSolution = fs::exists(bonus) ? bonus.string() : "";
-    s.puzzle = s.set == 1;
     list.push_back(s);
   }
   std::sort(list.begin(), list.end(), [](const ShippedStage& a, const ShippedStage& b) {
@@ -143,7 +145,7 @@ TEST_P(ShippedStageTest, SolutionClearsWithinTheTargets) {
   EXPECT_LE(c.time, map.targetTime) << FormatTime(c.time) << " over the target "
                                     << FormatTime(map.targetTime);
   EXPECT_LE(c.throws, map.targetThrows);
-  if (!s.puzzle) {
+  if (!IsPuzzle(s)) {
     return;
   }
   // The targets are the solution's own: its throws, its time and at most a second more.
@@ -164,7 +166,7 @@ TEST_P(ShippedStageTest, SolutionClearsWithinTheTargets) {
 
 TEST_P(ShippedStageTest, EveryThrowOfTheSolutionIsNeeded) {
   const ShippedStage& s = GetParam();
-  if (!s.puzzle || fs::path(s.solution).extension() != ".txt") {
+  if (!IsPuzzle(s) || fs::path(s.solution).extension() != ".txt") {
     GTEST_SKIP() << "checked on the game's stages with a script solution";
   }
   const auto run =
@@ -175,7 +177,7 @@ TEST_P(ShippedStageTest, EveryThrowOfTheSolutionIsNeeded) {
 
 TEST_P(ShippedStageTest, NoCheapScriptClearsIt) {
   const ShippedStage& s = GetParam();
-  if (!s.puzzle || s.stage < 4) {
+  if (!IsPuzzle(s) || s.stage < 4) {
     GTEST_SKIP() << "checked on the game's stages from stage 4 on";
   }
   std::vector<std::string> args = {"--dir", VEK_GAME_DIR, "--set", std::to_string(s.set),
@@ -211,7 +213,7 @@ TEST_P(ShippedStageTest, RouteMakesTheSolution) {
 
 TEST_P(ShippedStageTest, SceneryStandsOnSomething) {
   const ShippedStage& s = GetParam();
-  if (!s.puzzle) {
+  if (!IsPuzzle(s)) {
     GTEST_SKIP() << "checked on the game's stages";
   }
   std::string all;
